@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Oru {
+
+/// An empty marker class.
+class Expection
+{};
+
+} // namespace Oru
