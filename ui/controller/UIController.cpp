@@ -1,11 +1,15 @@
 #include "ui/controller/UIController.h"
 
+#include "core/input/UIPointerHooks.h"
 #include "engine/base/Vector3.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/events/StandaloneInputModule.h"
 #include "ui/constants/UIName.h"
 
 namespace {
@@ -109,6 +113,15 @@ void UIController::Awake()
     if (eventSystem == nullptr) {
         eventSystem = engine::GameObject::Create("EventSystem");
     }
+    eventSystem->GetOrAddComponent<engine::EventSystem>();
+    eventSystem->GetOrAddComponent<engine::StandaloneInputModule>();
+    // The canvas takes touches only through a hit-tester of its own.
+    if (UICanvas() != nullptr) {
+        GetGameObject()->GetOrAddComponent<engine::GraphicRaycaster>();
+    }
+    // The game's touch routing asks the UI whether a finger is over it and where a point lies in a rectangle.
+    ArcadeFramework::UIPointerHooks::SetPointerOverUI(&engine::EventSystem::IsPointerOverUI);
+    ArcadeFramework::UIPointerHooks::SetScreenToLocal(&engine::EventSystem::ScreenPointToLocalPoint);
     engine::Object::DontDestroyOnLoad(eventSystem);
     engine::Object::DontDestroyOnLoad(GetGameObject());
 }

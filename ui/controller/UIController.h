@@ -65,7 +65,9 @@ public:
     static UIController* getInstance();
     /// The controller's own transform (making the controller when needed); null without one.
     static engine::Transform* UIRoot();
-    /// Finds (or makes) "UIContent", the layer roots and the "EventSystem" object.
+    /// Finds (or makes) "UIContent", the layer roots and the "EventSystem" object with the event system and its
+    /// input module; gives the canvas its touch hit-tester and installs the UI hit test and the screen-to-rectangle
+    /// conversion into the game's touch routing.
     void Awake() override;
 
     /// The canvas on the controller's object.

@@ -11,8 +11,14 @@ public:
     /// Resource path of its template.
     static constexpr const char* kPath = "Prefabs/UI/Sample/UISamplePage";
 
-    /// Nothing to set up: the template carries everything.
+    /// Play opens the sample window; Settings shows a tip.
+    void Awake() override;
+    /// Nothing to set up per opening: the template carries everything.
     void InitPage(const std::any& args) override {}
 
     ENGINE_FIELDS_INHERIT(UISamplePage, UIPage)
+
+private:
+    void OpenSampleWindow();
+    void ShowSettingsTip();
 };

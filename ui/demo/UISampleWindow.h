@@ -20,10 +20,13 @@ public:
     /// The panel that scales in.
     engine::Ref<engine::RectTransform> _bg;
 
-    /// Adds the scale-in to the open animations.
+    /// Adds the scale-in to the open animations and lets the close cross and the OK button close the window.
     void Awake() override;
     /// Nothing to set up per opening.
     void InitWindow(const std::any& arg) override {}
 
     ENGINE_FIELDS_DERIVED(UISampleWindow, UIWindow, _bg)
+
+private:
+    void CloseSelf();
 };

@@ -3,10 +3,22 @@
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 
 namespace {
 
 const auto kRegistration = engine::RegisterComponent<UIDepth, engine::Behaviour>("UIDepth");
+
+/// The component of type T on `go` that is not on its way out, or null.
+template <class T> T* LiveComponent(engine::GameObject* go)
+{
+    for (T* component : go->GetComponents<T>()) {
+        if (!component->IsDestroying()) {
+            return component;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -35,10 +47,18 @@ int32_t UIDepth::EffectiveSortingOrder() const
 void UIDepth::SetNeedRaycaster(bool need)
 {
     _needRaycaster = need;
+    if (!need) {
+        RemoveRaycaster();
+        return;
+    }
+    if (engine::Canvas* canvas = _canvas.Get(); canvas != nullptr && !canvas->IsDestroying()) {
+        AddRaycaster();
+    }
 }
 
 void UIDepth::RemoveAll()
 {
+    RemoveRaycaster();
     if (engine::Canvas* canvas = _canvas.Get()) {
         engine::Object::Destroy(canvas);
     }
@@ -49,9 +69,38 @@ void UIDepth::ApplyOrder()
 {
     engine::Canvas* canvas = _canvas.Get();
     if (canvas == nullptr || canvas->IsDestroying()) {
-        canvas = GetGameObject()->GetOrAddComponent<engine::Canvas>();
+        canvas = LiveComponent<engine::Canvas>(GetGameObject());
+        if (canvas == nullptr) {
+            canvas = GetGameObject()->AddComponent<engine::Canvas>();
+        }
         _canvas = canvas;
     }
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(EffectiveSortingOrder());
+    // A canvas that sorts on its own takes touches in its layer only through a hit-tester of its own, so one that
+    // comes back after RemoveAll brings its hit-tester back too.
+    if (_needRaycaster) {
+        AddRaycaster();
+    }
+}
+
+void UIDepth::AddRaycaster()
+{
+    engine::GraphicRaycaster* raycaster = _rayCaster.Get();
+    if (raycaster != nullptr && !raycaster->IsDestroying()) {
+        return;
+    }
+    raycaster = LiveComponent<engine::GraphicRaycaster>(GetGameObject());
+    if (raycaster == nullptr) {
+        raycaster = GetGameObject()->AddComponent<engine::GraphicRaycaster>();
+    }
+    _rayCaster = raycaster;
+}
+
+void UIDepth::RemoveRaycaster()
+{
+    if (engine::GraphicRaycaster* raycaster = _rayCaster.Get()) {
+        engine::Object::Destroy(raycaster);
+    }
+    _rayCaster.Reset();
 }

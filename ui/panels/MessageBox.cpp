@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/animations/MoveAnimations.h"
 
 namespace {
@@ -16,6 +17,15 @@ engine::RectTransform* RectAt(engine::Transform* from, std::string_view path)
 {
     engine::Transform* child = from != nullptr ? from->Find(path) : nullptr;
     return child != nullptr ? child->GetGameObject()->GetRectTransform() : nullptr;
+}
+
+/// Makes `answer` a click listener of the button on `rect`, once however often it is asked.
+void ListenOnce(engine::RectTransform* rect, const engine::Action<>& answer)
+{
+    engine::Button* button = rect != nullptr ? rect->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+    if (button != nullptr && !button->onClick.Contains(answer)) {
+        button->onClick.Add(answer);
+    }
 }
 
 } // namespace
@@ -32,6 +42,7 @@ void MessageBox::InitPopup()
         std::make_shared<MoveUpFromDownAnimation>(panel, engine::tween::Ease::OutCubic, UIAnimationSpeed::NORMAL));
     CloseAnimation.push_back(
         std::make_shared<MoveDownAnimaiton>(panel, 1.0f, engine::tween::Ease::InCubic, UIAnimationSpeed::NORMAL));
+    ListenOnce(_CancelButton.Get(), engine::Action<>(this, &MessageBox::ClickCancelBtn));
     if (panel != nullptr) {
         panel->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, kPanelHeight);
     }
@@ -54,15 +65,15 @@ void MessageBox::SetMessage(const std::string& msg)
 
 void MessageBox::SetConfirmButton(const std::string& text)
 {
-    SetButton(_ConfirmButton.Get(), text);
+    SetButton(_ConfirmButton.Get(), text, engine::Action<>(this, &MessageBox::ClickConfirmBtn));
 }
 
 void MessageBox::SetRefuseButton(const std::string& text)
 {
-    SetButton(_RefuseButton.Get(), text);
+    SetButton(_RefuseButton.Get(), text, engine::Action<>(this, &MessageBox::ClickRefuseBtn));
 }
 
-void MessageBox::SetButton(engine::RectTransform* button, const std::string& text)
+void MessageBox::SetButton(engine::RectTransform* button, const std::string& text, const engine::Action<>& answer)
 {
     if (button == nullptr) {
         return;
@@ -79,4 +90,5 @@ void MessageBox::SetButton(engine::RectTransform* button, const std::string& tex
     const float width =
         static_cast<float>(engine::Utf16Length(text)) * static_cast<float>(label->FontSize()) + kButtonPadding;
     button->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, width);
+    ListenOnce(button, answer);
 }

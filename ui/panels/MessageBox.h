@@ -11,10 +11,11 @@ class Text;
 } // namespace engine
 
 /// The framework's message popup: a panel rising from below with a message, a confirm and a refuse button and a
-/// cancel button. A button whose text is empty is hidden; the others grow with their text.
+/// cancel button. A button whose text is empty is hidden; the others grow with their text and answer a click
+/// (the cancel button from the start), each button once however often its text is set.
 ///
 /// Template layout: "Panel" (the rising rectangle) holding "Message" (a legacy text), "ButtonPanel/ConfirmButton"
-/// and "ButtonPanel/RefuseButton" (each with a child "Text") and "CancelButton".
+/// and "ButtonPanel/RefuseButton" (each a button with a child "Text") and "CancelButton" (a button).
 class MessageBox : public UIPopup
 {
 public:
@@ -54,7 +55,7 @@ public:
     ENGINE_FIELDS_INHERIT(MessageBox, UIPopup)
 
 private:
-    static void SetButton(engine::RectTransform* button, const std::string& text);
+    static void SetButton(engine::RectTransform* button, const std::string& text, const engine::Action<>& answer);
 
     engine::Ref<engine::RectTransform> _panel;
     engine::Ref<engine::Text> _MsgText;
