@@ -85,7 +85,7 @@ TEST(CryptoTest, AesGcmMatchesKnownAnswersAndRejectsAnyChange)
 {
     const crypto::Bytes key(32, 0);
     const crypto::Bytes nonce(12, 0);
-    // The all-zero vectors of the GCM specification with a 256-bit key.
+    // The published all-zero AES-256-GCM known answers (zero key, zero nonce).
     auto empty = crypto::AesGcmEncrypt({}, key, nonce).value();
     EXPECT_TRUE(empty.cipher.empty());
     EXPECT_EQ(HexOf(empty.tag), "530f8afbc74536b9a963b4f1c4cb738b");
