@@ -9,17 +9,6 @@ namespace {
 
 const auto kRegistration = engine::RegisterComponent<UIDepth, engine::Behaviour>("UIDepth");
 
-/// The component of type T on `go` that is not on its way out, or null.
-template <class T> T* LiveComponent(engine::GameObject* go)
-{
-    for (T* component : go->GetComponents<T>()) {
-        if (!component->IsDestroying()) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void UIDepth::Awake()
@@ -69,10 +58,8 @@ void UIDepth::ApplyOrder()
 {
     engine::Canvas* canvas = _canvas.Get();
     if (canvas == nullptr || canvas->IsDestroying()) {
-        canvas = LiveComponent<engine::Canvas>(GetGameObject());
-        if (canvas == nullptr) {
-            canvas = GetGameObject()->AddComponent<engine::Canvas>();
-        }
+        // GetComponent passes over a canvas that RemoveAll destroyed this frame.
+        canvas = GetGameObject()->GetOrAddComponent<engine::Canvas>();
         _canvas = canvas;
     }
     canvas->SetOverrideSorting(true);
@@ -90,11 +77,7 @@ void UIDepth::AddRaycaster()
     if (raycaster != nullptr && !raycaster->IsDestroying()) {
         return;
     }
-    raycaster = LiveComponent<engine::GraphicRaycaster>(GetGameObject());
-    if (raycaster == nullptr) {
-        raycaster = GetGameObject()->AddComponent<engine::GraphicRaycaster>();
-    }
-    _rayCaster = raycaster;
+    _rayCaster = GetGameObject()->GetOrAddComponent<engine::GraphicRaycaster>();
 }
 
 void UIDepth::RemoveRaycaster()
