@@ -28,43 +28,95 @@ struct ScaleRun
     engine::Color tint;
 };
 
+// Byte channels as floats, exactly as Color32 converts them (channel / 255).
+struct ChannelTable
+{
+    float value[256];
+    ChannelTable()
+    {
+        for (int i = 0; i < 256; ++i) {
+            value[i] = static_cast<float>(i) / 255.0f;
+        }
+    }
+};
+const ChannelTable kChannels;
+
+inline engine::Color ToColor(const engine::Color32& c)
+{
+    return {kChannels.value[c.r], kChannels.value[c.g], kChannels.value[c.b], kChannels.value[c.a]};
+}
+
+// The nearest byte of a channel, halves to even, as Color32 rounds. Adding and taking away 1.5 x 2^23 leaves the
+// float rounded to a whole number in the default rounding mode, without a library call.
+inline uint8_t ToByte(float channel)
+{
+    constexpr float kRound = 12582912.0f;
+    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+    return static_cast<uint8_t>(static_cast<int>((scaled + kRound) - kRound));
+}
+
+inline engine::Color32 ToColor32(const engine::Color& c)
+{
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+inline engine::Color Lerp(const engine::Color& c1, const engine::Color& c2, float value)
+{
+    return {c1.r + (c2.r - c1.r) * value, c1.g + (c2.g - c1.g) * value, c1.b + (c2.b - c1.b) * value,
+            c1.a + (c2.a - c1.a) * value};
+}
+
 void PointBand(ScaleRun& run, int start, int end)
 {
+    const engine::Color32* src = run.texColors.data();
+    engine::Color32* dst = run.newColors.data();
     const int last = static_cast<int>(run.texColors.size()) - 1;
+    const int w = run.w;
+    const int w2 = run.w2;
+    const float ratioX = run.ratioX;
+    const float ratioY = run.ratioY;
+    const engine::Color tint = run.tint;
     for (int y = start; y < end; ++y) {
-        const int thisY = static_cast<int>(run.ratioY * static_cast<float>(y)) * run.w;
-        const int yw = y * run.w2;
-        for (int x = 0; x < run.w2; ++x) {
-            int index = static_cast<int>(static_cast<float>(thisY) + static_cast<float>(x) * run.ratioX);
-            index = std::clamp(index, 0, last);
-            run.newColors[yw + x] = engine::Color32(engine::Color(run.texColors[index]) * run.tint);
+        const int thisY = static_cast<int>(ratioY * static_cast<float>(y)) * w;
+        engine::Color32* out = dst + static_cast<size_t>(y) * w2;
+        for (int x = 0; x < w2; ++x) {
+            const int index =
+                std::clamp(static_cast<int>(static_cast<float>(thisY) + static_cast<float>(x) * ratioX), 0, last);
+            out[x] = ToColor32(ToColor(src[index]) * tint);
         }
     }
 }
 
 void BilinearBand(ScaleRun& run, int start, int end)
 {
-    const std::span<const engine::Color32> src = run.texColors;
+    // Locals, so that the byte stores into the destination cannot make the compiler reload the run's fields.
+    const engine::Color32* src = run.texColors.data();
+    engine::Color32* dst = run.newColors.data();
     const int w = run.w;
+    const int h = run.h;
+    const int w2 = run.w2;
+    const float ratioX = run.ratioX;
+    const float ratioY = run.ratioY;
+    const engine::Color tint = run.tint;
     for (int y = start; y < end; ++y) {
-        const float sy = static_cast<float>(y) * run.ratioY;
-        const int yFloor = std::min(static_cast<int>(std::floor(sy)), run.h - 1);
+        const float sy = static_cast<float>(y) * ratioY;
+        // Samples are never negative, so truncation is the floor.
+        const int yFloor = std::min(static_cast<int>(sy), h - 1);
         // A source one pixel high repeats its row.
-        const int yNext = std::min(yFloor + 1, run.h - 1);
+        const int yNext = std::min(yFloor + 1, h - 1);
         const float yLerp = sy - static_cast<float>(yFloor);
-        const int y1 = yFloor * w;
-        const int y2 = yNext * w;
-        const int yw = y * run.w2;
-        for (int x = 0; x < run.w2; ++x) {
-            const float sx = static_cast<float>(x) * run.ratioX;
-            const int xFloor = std::min(static_cast<int>(std::floor(sx)), w - 1);
+        const engine::Color32* row1 = src + static_cast<size_t>(yFloor) * w;
+        const engine::Color32* row2 = src + static_cast<size_t>(yNext) * w;
+        engine::Color32* out = dst + static_cast<size_t>(y) * w2;
+        for (int x = 0; x < w2; ++x) {
+            const float sx = static_cast<float>(x) * ratioX;
+            const int xFloor = std::min(static_cast<int>(sx), w - 1);
+            // A source one pixel wide repeats its column.
             const int xNext = std::min(xFloor + 1, w - 1);
             const float xLerp = sx - static_cast<float>(xFloor);
-            const engine::Color top = TextureScaleThread::ColorLerpUnclamped(src[y1 + xFloor], src[y1 + xNext], xLerp);
-            const engine::Color bottom =
-                TextureScaleThread::ColorLerpUnclamped(src[y2 + xFloor], src[y2 + xNext], xLerp);
-            run.newColors[yw + x] =
-                engine::Color32(TextureScaleThread::ColorLerpUnclamped(top, bottom, yLerp) * run.tint);
+            const engine::Color top = Lerp(ToColor(row1[xFloor]), ToColor(row1[xNext]), xLerp);
+            const engine::Color bottom = Lerp(ToColor(row2[xFloor]), ToColor(row2[xNext]), xLerp);
+            out[x] = ToColor32(Lerp(top, bottom, yLerp) * tint);
         }
     }
 }
@@ -85,8 +137,7 @@ std::shared_ptr<engine::Texture2D> TextureScaleThread::Bilinear(const engine::Te
 
 engine::Color TextureScaleThread::ColorLerpUnclamped(const engine::Color& c1, const engine::Color& c2, float value)
 {
-    return {c1.r + (c2.r - c1.r) * value, c1.g + (c2.g - c1.g) * value, c1.b + (c2.b - c1.b) * value,
-            c1.a + (c2.a - c1.a) * value};
+    return Lerp(c1, c2, value);
 }
 
 int TextureScaleThread::ProcessorCount()
@@ -164,8 +215,7 @@ std::shared_ptr<engine::Texture2D> TextureScaleThread::ThreadedScale(const engin
         band(0, newHeight);
     }
 
-    auto result = std::make_shared<engine::Texture2D>(newWidth, newHeight);
-    result->SetPixels32(run.newColors);
+    auto result = engine::Texture2D::FromPixels(newWidth, newHeight, std::move(run.newColors));
     result->Apply();
     return result;
 }
