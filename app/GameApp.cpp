@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
 #include "app/standins/StandIns.h"
 #include "engine/base/Log.h"
@@ -9,12 +10,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
-#include "engine/ui/controls/TextInput.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/TextInput.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
 
@@ -152,6 +153,11 @@ int GameApp::Run(const Options& options)
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.devPanel) {
+        engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
+        starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     engine::SceneManager& scenes = runtime.Scenes();
     if (scenes.BuildList().empty()) {
         return Fail(3, "the build list Scenes/BuildList.json names no scene");
