@@ -181,6 +181,24 @@ TEST_F(AppSmoke, TheDeveloperPanelOpensOverTheLobbyAndItsScriptedPressesReachThe
     // The panel's title bar stands over the lobby's backdrop.
     EXPECT_NE(engine::Color32(shot->GetPixel(270, 770)), engine::Color32(shot->GetPixel(270, 900)));
 }
+
+TEST_F(AppSmoke, TheHelpersDemoPlaysItsScriptFromTheGuideToTheJoystick)
+{
+    RunResult run =
+        RunGame("--scene Scenes/HelpersDemo --headless --frames 110 --data-dir '" + File("data") + "' --input '" +
+                TARNWOOD_SOURCE_DIR + "/tests/app/HelpersDemo.input' --screenshot 14:" + File("guide.png") +
+                " --screenshot 110:" + File("after.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto guide = engine::Texture2D::FromFile(File("guide.png"));
+    auto after = engine::Texture2D::FromFile(File("after.png"));
+    ASSERT_TRUE(guide && after);
+    auto brightness = [](const engine::Color& c) { return c.r + c.g + c.b; };
+    // Under the guide's mask only the Crowd button is lit; once the guide is over the Throw button is too.
+    EXPECT_GT(brightness(guide->GetPixel(320, 247)), brightness(guide->GetPixel(320, 160)) + 0.5f);
+    EXPECT_GT(brightness(after->GetPixel(320, 160)), brightness(guide->GetPixel(320, 160)) + 0.2f);
+}
 #endif
 
 TEST_F(AppSmoke, TheGameMakesItsSaveOnAFirstRunReachesTheLobbyAndLoadsTheSaveOnTheNext)
