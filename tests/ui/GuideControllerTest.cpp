@@ -1,7 +1,7 @@
 // The scripted guide driven by scripted touches: reading guide files, one press per step under the mask, skipped
 // steps, an empty file, objects with a canvas of their own, and the analytics key.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/TouchTestSupport.h"
 
 #include "engine/device/Preferences.h"
 #include "engine/input/InputFeed.h"
@@ -28,19 +28,14 @@ using engine::RectTransform;
 using engine::Vector2;
 using UIFramework::GuideController;
 
-constexpr float kDt = 1.0f / 30.0f;
-
 // Three buttons A, B and C in a row under "Panel/Row" (the canvas is 1080 x 1920 at scale 1), and guide files
 // given as texts, each with the game's mask template.
-class GuideControllerTest : public uitest::UiTest
+class GuideControllerTest : public uitest::TouchTest
 {
 public:
     void SetUp() override
     {
-        engine::input::Reset();
-        engine::input::SetScreenSize(1080, 1920);
-        assets_ = uitest::BuildAssets();
-        UiTest::SetUp();
+        TouchTest::SetUp();
         UIController* ui = UIController::Instance();
         ASSERT_NE(ui, nullptr);
         panel = Rect("Panel", {0, 0}, {1080, 1920}, ui->UIContent());
@@ -57,12 +52,6 @@ public:
         ASSERT_TRUE(mask);
         Tick();
     }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        engine::input::Reset();
-    }
-
     // A guide file and its mask for guide number `n`.
     void GuideFile(int n, const std::string& text)
     {
@@ -70,34 +59,9 @@ public:
         engine::Resources::Add("GuideFile/Guide" + std::to_string(n), typeid(engine::TextAsset), texts.back());
         engine::Resources::Add("UI/MakeGuide/MakeUI_" + std::to_string(n), typeid(engine::Prefab), mask);
     }
-    void Tick(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            engine::input::BeginFrame(kDt);
-            runtime_->Step(kDt);
-        }
-    }
     /// Frames until the step's highlight is in place (0.3 s and one frame).
     void WaitForHighlight() { Tick(12); }
-    void Tap(const std::string& name)
-    {
-        std::array<engine::Vector3, 4> corners;
-        buttons[name]->GetWorldCorners(corners);
-        const Vector2 p((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-        engine::input::FeedTouch(0, engine::input::TouchEvent::Down, p.x, p.y);
-        Tick();
-        engine::input::FeedTouch(0, engine::input::TouchEvent::Up, p.x, p.y);
-        Tick();
-    }
-    static RectTransform* Rect(const std::string& name, Vector2 pos, Vector2 size, engine::Transform* parent)
-    {
-        RectTransform* rt = GameObject::CreateWithRectTransform(name, parent)->GetRectTransform();
-        rt->SetAnchorMin({0.5f, 0.5f});
-        rt->SetAnchorMax({0.5f, 0.5f});
-        rt->SetAnchoredPosition(pos);
-        rt->SetSizeDelta(size);
-        return rt;
-    }
+    void Tap(const std::string& name) { TouchTest::Tap(buttons[name]); }
 
     RectTransform* panel = nullptr;
     std::map<std::string, RectTransform*> buttons;

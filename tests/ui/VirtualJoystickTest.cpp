@@ -1,7 +1,7 @@
 // The on-screen joystick driven by scripted touches and keys through the UI controller's event system: dead zone
 // and curve, the hotkeys, the spring, relocation and hiding, a second finger, and enabling and disabling.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/TouchTestSupport.h"
 
 #include "engine/input/InputFeed.h"
 #include "engine/scene/GameObject.h"
@@ -22,18 +22,13 @@ using engine::input::FeedKey;
 using engine::input::FeedTouch;
 using engine::input::TouchEvent;
 
-constexpr float kDt = 1.0f / 30.0f;
-
 // A 400 x 400 joystick at the screen's centre (the canvas is 1080 x 1920 at scale 1) with a 120 x 120 knob.
-class VirtualJoystickTest : public uitest::UiTest
+class VirtualJoystickTest : public uitest::TouchTest
 {
 public:
     void SetUp() override
     {
-        engine::input::Reset();
-        engine::input::SetScreenSize(1080, 1920);
-        assets_ = uitest::BuildAssets();
-        UiTest::SetUp();
+        TouchTest::SetUp();
         UIController* ui = UIController::Instance();
         ASSERT_NE(ui, nullptr);
         RectTransform* area = Rect("Joystick", {0, 0}, {400, 400}, ui->UIContent());
@@ -49,28 +44,6 @@ public:
         Tick();
         values.clear();
         presses.clear();
-    }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        engine::input::Reset();
-    }
-
-    void Tick(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            engine::input::BeginFrame(kDt);
-            runtime_->Step(kDt);
-        }
-    }
-    static RectTransform* Rect(const std::string& name, Vector2 pos, Vector2 size, engine::Transform* parent)
-    {
-        RectTransform* rt = GameObject::CreateWithRectTransform(name, parent)->GetRectTransform();
-        rt->SetAnchorMin({0.5f, 0.5f});
-        rt->SetAnchorMax({0.5f, 0.5f});
-        rt->SetAnchoredPosition(pos);
-        rt->SetSizeDelta(size);
-        return rt;
     }
     // Screen pixels `offset` from the screen's centre.
     static Vector2 At(Vector2 offset) { return {540.0f + offset.x, 960.0f + offset.y}; }
