@@ -22,10 +22,9 @@ bool UdpExchange::Start(std::string host, uint16_t port, std::vector<uint8_t> re
     // A fresh state each time: a thread left resolving by an earlier Stop still holds its own.
     auto state = std::make_shared<State>();
     state->running.store(true, std::memory_order_release);
-    thread_ = std::thread([state, host = std::move(host), port, request = std::move(request), timeout, family,
-                           resolver = std::move(resolver)] {
-        Run(state, host, port, request, timeout, family, resolver);
-    });
+    thread_ =
+        std::thread([state, host = std::move(host), port, request = std::move(request), timeout, family,
+                     resolver = std::move(resolver)] { Run(state, host, port, request, timeout, family, resolver); });
     state_ = std::move(state);
     return true;
 }

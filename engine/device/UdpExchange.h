@@ -50,8 +50,8 @@ public:
     };
 
     /// Turns a host into an address, as Resolve does; runs on the exchange's thread and may block.
-    using Resolver =
-        std::function<std::optional<Endpoint>(std::string_view host, uint16_t port, IpFamily family, std::string* error)>;
+    using Resolver = std::function<std::optional<Endpoint>(std::string_view host, uint16_t port, IpFamily family,
+                                                           std::string* error)>;
 
     UdpExchange() = default;
     /// Stop().

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/base/MonoSingleton.h"
-#include "engine/device/UdpExchange.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Event.h"
+#include "engine/device/UdpExchange.h"
 #include "engine/scene/Coroutine.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
 
 namespace Foundation {
 
