@@ -63,7 +63,7 @@ TEST_F(EventDispatcherTest, HandlersRunInSubscriptionOrderAndRemoveByObjectAndMe
     EXPECT_FALSE(Bus().Router().ContainsKey(EnumEventType::Event_Game_Exit));
 
     // An empty handler subscribes nothing and leaves no entry behind.
-    Bus().AddListener(EnumEventType::Event_Game_Exit, EventHandler());
+    Bus().AddListener(EnumEventType::Event_Game_Exit, Tarnwood::EventHandler());
     EXPECT_FALSE(Bus().Router().ContainsKey(EnumEventType::Event_Game_Exit));
     Bus().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Exit));
 }
