@@ -39,16 +39,27 @@ public:
     bool IsOpen() const { return _isOpen; }
 
     // --- the buttons' actions ---
+    /// 1,000,000 money.
     void AddMoney();
+    /// 1,000,000 gold.
     void AddGold();
+    /// One piece of every weapon of the weapon table.
     void AddWeaponPiece();
+    /// 50 grenades.
     void AddGrenade();
+    /// 50 healing items.
     void AddTreat();
+    /// Unlocks every stage (PlayerMgr.PM_UnlockAllStage).
     void UnlockStage();
+    /// Flips the infinite-bullet toggle.
     void SwitchInfiniteBullet();
+    /// Flips the locked-health toggle.
     void SwitchLockHP();
+    /// Flips the screen-hiding toggle and hides or shows the screens.
     void SwitchCloseUI();
+    /// Takes the enemy-count factor from its field; a text that is not a number is reported and changes nothing.
     void SetZombieNumMulti();
+    /// Takes the spawn-interval factor from its field, likewise.
     void SetZombieCreateCDMulti();
 
     ENGINE_FIELDS_DERIVED(UIPMWindow, engine::Behaviour, _windowGo, _btn_open, _btn_close, _btn_addMoney, _btn_addGold,

@@ -99,11 +99,17 @@ public:
     void OnDeselect();
 
     // --- pointer handlers ---
+    /// Takes hold (unless held already): relocates the group, selects the stick, sets the axis from the press.
     void OnPointerDown(engine::PointerEventData& eventData) override;
+    /// Lets go when the holding pointer goes up.
     void OnPointerUp(engine::PointerEventData& eventData) override;
+    /// Drags at once, without the event system's threshold.
     void OnInitializePotentialDrag(engine::PointerEventData& eventData) override;
+    /// Nothing.
     void OnBeginDrag(engine::PointerEventData& eventData) override {}
+    /// Nothing.
     void OnEndDrag(engine::PointerEventData& eventData) override {}
+    /// Sets the axis from the holding pointer's place in the group (or the area).
     void OnDrag(engine::PointerEventData& eventData) override;
 
     /// Ends any control.
