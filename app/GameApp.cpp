@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -149,6 +150,8 @@ int GameApp::Run(const Options& options)
     engine::SetupResources(runtime, options.assetsDir);
     // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
     InstallStandIns(runtime);
+    // The screens' loading page, badges and tutorial step.
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);

@@ -1,7 +1,6 @@
 #include "app/standins/StandIns.h"
 
 #include "app/standins/StandInBattleServices.h"
-#include "app/standins/StandInLobbyServices.h"
 
 #include <memory>
 
@@ -10,7 +9,6 @@ namespace app {
 void InstallStandIns(engine::Runtime& runtime)
 {
     Tarnwood::BattleServices::Install(runtime, std::make_unique<StandInBattleServices>());
-    Tarnwood::LobbyServices::Install(runtime, std::make_unique<StandInLobbyServices>());
 }
 
 } // namespace app

@@ -6,8 +6,8 @@ class Runtime;
 
 namespace app {
 
-/// Installs the stand-ins of the services that the battle and the lobby screens will provide (see
-/// StandInBattleServices and StandInLobbyServices), so that the game flow runs before they exist.
+/// Installs the stand-in of the service that the battle will provide (see StandInBattleServices), so that the game
+/// flow runs before it exists.
 void InstallStandIns(engine::Runtime& runtime);
 
 } // namespace app
