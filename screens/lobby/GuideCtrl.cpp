@@ -5,6 +5,7 @@
 #include "engine/resources/PoolManager.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -93,6 +94,18 @@ void GuideCtrl::LowerControl(engine::Transform* control)
         depth->RemoveAll();
         engine::Object::Destroy(depth);
     }
+}
+
+engine::Vector3 GuideCtrl::WorldCentre(engine::Transform* control)
+{
+    if (control == nullptr) {
+        return engine::Vector3::zero;
+    }
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(control)) {
+        const engine::Vector2 centre = rect->GetRect().Center();
+        return rect->TransformPoint(engine::Vector3(centre.x, centre.y, 0.0f));
+    }
+    return control->Position();
 }
 
 void GuideCtrl::StartFingerBobbing(engine::Transform* target, engine::tween::Sequence& sequence)

@@ -4,6 +4,7 @@
 #include "core/types/GameTypes.h"
 #include "engine/base/Action.h"
 #include "engine/base/Fields.h"
+#include "engine/base/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
@@ -52,6 +53,10 @@ public:
     static void RaiseControl(engine::Transform* control);
     /// Removes the raise of `control` (UIDepth::RemoveAll, then the component goes); nothing when it has none.
     static void LowerControl(engine::Transform* control);
+
+    /// Where the spotlight points at a control: the centre of its rectangle in world space (its position when it has
+    /// no rectangle), whatever its pivot.
+    static engine::Vector3 WorldCentre(engine::Transform* control);
 
     /// The finger's bobbing: kills the sequence held in `sequence`, then from `target`'s local position p moves it
     /// to p + (-10, 20) in 0.25 s and to p + (10, -20) in 0.45 s (quartic ease-out), restarting forever on unscaled

@@ -91,7 +91,7 @@ void UIGuideWindow::InitClickData(engine::Transform* btn, GuideType type, float 
             go->SetActive(false);
         }
     }
-    const engine::Vector3 at = btn != nullptr ? btn->Position() : GetTransform()->Position();
+    const engine::Vector3 at = btn != nullptr ? GuideCtrl::WorldCentre(btn) : GetTransform()->Position();
     if (engine::GameObject* hint = HintOf(type)) {
         hint->SetActive(true);
         hint->GetTransform()->SetPosition(at);
