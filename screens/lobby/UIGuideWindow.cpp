@@ -56,28 +56,50 @@ void UIGuideWindow::OnDisable()
 engine::GameObject* UIGuideWindow::HintOf(GuideType type) const
 {
     switch (type) {
-    case GuideType::ClickWeaponBtn_103: return _103Go.Get();
-    case GuideType::ClickWeaponUpBtn_104: return _104Go.Get();
-    case GuideType::ClickWeaponUpAttackBtn_105: return _105Go.Get();
-    case GuideType::ClickUseGrenadeBtn_106: return _106Go.Get();
-    case GuideType::ClickWeaponUpCloseBtn_107: return _107Go.Get();
-    case GuideType::ClickStartBtn_108: return _108Go.Get();
-    case GuideType::ClickStartBtn_109: return _109Go.Get();
-    case GuideType::ClickWeaponBtn_201: return _201Go.Get();
-    case GuideType::ClickWeaponToggle_202: return _202Go.Get();
-    case GuideType::ClickWeapon_203: return _203Go.Get();
-    case GuideType::ClickUnlockWeaponBtn_204: return _204Go.Get();
-    case GuideType::ClickNewWeaponCloseBtn_205: return _205Go.Get();
-    case GuideType::ClickStartBtn_206: return _206Go.Get();
-    case GuideType::ClickStartBtn_207: return _207Go.Get();
-    case GuideType::ClickJujiToggle_209: return _209Go.Get();
-    case GuideType::ClickJujiPlay_210: return _210Go.Get();
-    case GuideType::ClickFirstBox_401: return _401Go.Get();
-    case GuideType::ClickStartBoxBtn_402: return _402Go.Get();
-    case GuideType::ClickFirstBox_403: return _403Go.Get();
-    case GuideType::ClickGoldGainBoxBtn_404: return _404Go.Get();
-    case GuideType::ClickBoxRewardCloseBtn_405: return _405Go.Get();
-    default: return nullptr;
+    case GuideType::ClickWeaponBtn_103:
+        return _103Go.Get();
+    case GuideType::ClickWeaponUpBtn_104:
+        return _104Go.Get();
+    case GuideType::ClickWeaponUpAttackBtn_105:
+        return _105Go.Get();
+    case GuideType::ClickUseGrenadeBtn_106:
+        return _106Go.Get();
+    case GuideType::ClickWeaponUpCloseBtn_107:
+        return _107Go.Get();
+    case GuideType::ClickStartBtn_108:
+        return _108Go.Get();
+    case GuideType::ClickStartBtn_109:
+        return _109Go.Get();
+    case GuideType::ClickWeaponBtn_201:
+        return _201Go.Get();
+    case GuideType::ClickWeaponToggle_202:
+        return _202Go.Get();
+    case GuideType::ClickWeapon_203:
+        return _203Go.Get();
+    case GuideType::ClickUnlockWeaponBtn_204:
+        return _204Go.Get();
+    case GuideType::ClickNewWeaponCloseBtn_205:
+        return _205Go.Get();
+    case GuideType::ClickStartBtn_206:
+        return _206Go.Get();
+    case GuideType::ClickStartBtn_207:
+        return _207Go.Get();
+    case GuideType::ClickJujiToggle_209:
+        return _209Go.Get();
+    case GuideType::ClickJujiPlay_210:
+        return _210Go.Get();
+    case GuideType::ClickFirstBox_401:
+        return _401Go.Get();
+    case GuideType::ClickStartBoxBtn_402:
+        return _402Go.Get();
+    case GuideType::ClickFirstBox_403:
+        return _403Go.Get();
+    case GuideType::ClickGoldGainBoxBtn_404:
+        return _404Go.Get();
+    case GuideType::ClickBoxRewardCloseBtn_405:
+        return _405Go.Get();
+    default:
+        return nullptr;
     }
 }
 

@@ -22,13 +22,13 @@ void UILoadingPage::InitPage(const std::any&)
     const int serial = ++_loadSerial;
     const engine::Ref<UILoadingPage> self(this);
     _startLoadTime = engine::Time::GameTime();
-    _async = SceneCtrl::Instance().LoadScene(GameCtrl::Instance().NextSceneName(),
-                                             [self, serial](engine::AsyncOperation&) {
-                                                 UILoadingPage* page = self.Get();
-                                                 if (page != nullptr && page->_loadSerial == serial) {
-                                                     page->_loadingEnd = true;
-                                                 }
-                                             });
+    _async =
+        SceneCtrl::Instance().LoadScene(GameCtrl::Instance().NextSceneName(), [self, serial](engine::AsyncOperation&) {
+            UILoadingPage* page = self.Get();
+            if (page != nullptr && page->_loadSerial == serial) {
+                page->_loadingEnd = true;
+            }
+        });
 }
 
 void UILoadingPage::OnUpdate()

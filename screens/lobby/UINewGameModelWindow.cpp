@@ -14,8 +14,7 @@ namespace Tarnwood {
 
 namespace {
 
-const auto kRegistration =
-    engine::RegisterComponent<UINewGameModelWindow, UIWindow>("Tarnwood.UINewGameModelWindow");
+const auto kRegistration = engine::RegisterComponent<UINewGameModelWindow, UIWindow>("Tarnwood.UINewGameModelWindow");
 
 constexpr float kPrizeStartScale = 1.3f;
 constexpr float kPrizeEndScale = 0.9f;

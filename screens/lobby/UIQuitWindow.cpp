@@ -28,9 +28,8 @@ void Bind(const engine::Ref<MyButton>& button, UIQuitWindow* window, void (UIQui
 
 void UIQuitWindow::Awake()
 {
-    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(_bgImgRect.Get(), 0.0f, 1.0f,
-                                                                  engine::tween::Ease::OutQuint,
-                                                                  UIAnimationSpeed::NORMAL));
+    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(
+        _bgImgRect.Get(), 0.0f, 1.0f, engine::tween::Ease::OutQuint, UIAnimationSpeed::NORMAL));
     Bind(_closeBtn, this, &UIQuitWindow::OnCloseBtnClick);
     Bind(_cancleBtn, this, &UIQuitWindow::OnCloseBtnClick);
     Bind(_yesBtn, this, &UIQuitWindow::OnYesBtnClick);
@@ -64,6 +63,9 @@ void UIQuitWindow::OnDestroy()
 
 void UIQuitWindow::OnCloseBtnClick()
 {
+    // The guard of this opening must not clear the flag while the window is parked: the key press that brings the
+    // window back could otherwise close it at once.
+    _guardTimer.ForceEnd();
     _isCloseWin = true;
     if (UIController* ui = UIController::getInstance()) {
         ui->CloseWindowByType<UIQuitWindow>();

@@ -17,7 +17,8 @@ namespace Tarnwood {
 
 namespace {
 
-const auto kRegistration = engine::RegisterComponent<SharedScreensDemo, engine::Behaviour>("Tarnwood.SharedScreensDemo");
+const auto kRegistration =
+    engine::RegisterComponent<SharedScreensDemo, engine::Behaviour>("Tarnwood.SharedScreensDemo");
 
 } // namespace
 

@@ -52,8 +52,8 @@ void OpenWeaponPopup(int weaponId)
     if (ui == nullptr) {
         return;
     }
-    if (auto* popup = ui->OpenWindow<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str(), std::any(), false,
-                                                       false, false)) {
+    if (auto* popup =
+            ui->OpenWindow<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str(), std::any(), false, false, false)) {
         popup->InitAttById(weaponId, {});
     }
 }
@@ -91,7 +91,7 @@ std::string RewardCells::IconPath(const RewardConfigData& data)
 std::string RewardCells::AmountText(const RewardConfigData& data)
 {
     const std::optional<Long2> amount = ReadAmount(data.Amount);
-    return "x" + Long2Tools::ToString(amount.value_or(Long2::zero), 1);
+    return std::string("x").append(Long2Tools::ToString(amount.value_or(Long2::zero), 1));
 }
 
 std::optional<Long2> RewardCells::ReadAmount(const std::string& text)

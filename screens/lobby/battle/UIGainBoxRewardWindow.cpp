@@ -3,10 +3,9 @@
 #include "core/update/Extension.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Registration.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/player/PlayerMgr.h"
 #include "screens/lobby/GuideCtrl.h"
@@ -33,10 +32,17 @@ void UIGainBoxRewardWindow::SetBoxType(TreasureBoxType type)
         return;
     }
     switch (type) {
-    case TreasureBoxType::Gold: icon->SetSprite(_goldSp); break;
-    case TreasureBoxType::Silver: icon->SetSprite(_silverSp); break;
-    case TreasureBoxType::Normal: icon->SetSprite(_normalSp); break;
-    default: break;
+    case TreasureBoxType::Gold:
+        icon->SetSprite(_goldSp);
+        break;
+    case TreasureBoxType::Silver:
+        icon->SetSprite(_silverSp);
+        break;
+    case TreasureBoxType::Normal:
+        icon->SetSprite(_normalSp);
+        break;
+    default:
+        break;
     }
     icon->SetNativeSize();
 }

@@ -4,9 +4,9 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Registration.h"
-#include "engine/ui/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/RuleMath.h"
@@ -24,8 +24,8 @@ using Foundation::Long2;
 
 namespace {
 
-const auto kRegistration = engine::RegisterComponent<UIGainBoxRewardWindowItem, UIGainRewardWindowItem>(
-    "Tarnwood.UIGainBoxRewardWindowItem");
+const auto kRegistration =
+    engine::RegisterComponent<UIGainBoxRewardWindowItem, UIGainRewardWindowItem>("Tarnwood.UIGainBoxRewardWindowItem");
 
 /// "Owned".
 constexpr int kOwnedText = 619;

@@ -2,10 +2,10 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/resources/Registration.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/GameObject.h"
 #include "screens/lobby/battle/UIGainRewardWindowItem.h"
 #include "ui/controller/UIController.h"
 #include "ui/widgets/MyButton.h"
@@ -23,12 +23,12 @@ void UIGainRewardWindow::Awake()
 {
     UIGainRewardWindowBase::Awake();
     if (MyButton* plain = _claimBtn_2.Get()) {
-        plain->onClick.Add(engine::Action<>(static_cast<UIGainRewardWindowBase*>(this),
-                                            &UIGainRewardWindowBase::OnClaimBtnClick));
+        plain->onClick.Add(
+            engine::Action<>(static_cast<UIGainRewardWindowBase*>(this), &UIGainRewardWindowBase::OnClaimBtnClick));
     }
     if (MyButton* ads = _claimBtn_ads.Get()) {
-        ads->onClick.Add(engine::Action<>(static_cast<UIGainRewardWindowBase*>(this),
-                                          &UIGainRewardWindowBase::OnClaimBtnAdsClick));
+        ads->onClick.Add(
+            engine::Action<>(static_cast<UIGainRewardWindowBase*>(this), &UIGainRewardWindowBase::OnClaimBtnAdsClick));
     }
 }
 

@@ -34,15 +34,16 @@ const auto kRegistration =
 /// Rewards from which the grid starts at the left rather than centred.
 constexpr size_t kLeftAlignedFrom = 6;
 
-/// The whole-number text of an amount: its integer digits followed by its decimal exponent as zeros.
+/// The whole-number text of an amount: exact below 2^53, beyond that its mantissa's digits followed by zeros.
 std::string WholeNumber(const Long2& amount)
 {
     const Long2 value = Long2::Convert(amount);
-    const double mantissa = std::trunc(static_cast<double>(value.x));
-    std::string text = std::to_string(static_cast<long long>(mantissa));
-    if (mantissa != 0.0 && value.y > 0) {
-        text.append(static_cast<size_t>(value.y), '0');
+    const double exact = static_cast<double>(value.x) * std::pow(10.0, static_cast<double>(value.y));
+    if (std::fabs(exact) < 9.0e15) {
+        return std::to_string(std::llround(exact));
     }
+    std::string text = std::to_string(std::llround(static_cast<double>(value.x)));
+    text.append(static_cast<size_t>(std::max<int64_t>(value.y, 0)), '0');
     return text;
 }
 
@@ -50,9 +51,8 @@ std::string WholeNumber(const Long2& amount)
 
 void UIGainRewardWindowBase::Awake()
 {
-    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(_bgImgRect.Get(), 0.0f, 1.0f,
-                                                                  engine::tween::Ease::OutQuint,
-                                                                  UIAnimationSpeed::NORMAL));
+    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(
+        _bgImgRect.Get(), 0.0f, 1.0f, engine::tween::Ease::OutQuint, UIAnimationSpeed::NORMAL));
     if (MyButton* claim = _claimBtn.Get()) {
         claim->onClick.Add(engine::Action<>(this, &UIGainRewardWindowBase::OnClaimBtnClick));
     }

@@ -34,7 +34,9 @@ void VideoLoadItem::Awake()
 
 void VideoLoadItem::OnEnable()
 {
-    Check(false);
+    if (!_applying) {
+        Check(false);
+    }
 }
 
 void VideoLoadItem::OnDestroy()
@@ -50,7 +52,10 @@ void VideoLoadItem::Check(bool isLoad)
 
 void VideoLoadItem::ApplyReadiness(bool ready)
 {
+    // Showing the overlay enables it; that enabling is this step's own, not a new one to answer.
+    _applying = true;
     GetGameObject()->SetActive(!ready);
+    _applying = false;
     if (MyButton* button = _btn.Get(); button != nullptr && _isCommonBtn) {
         button->SetInteractable(ready);
     }

@@ -67,13 +67,13 @@ public:
     /// The button's image the pulse tints (empty without the tint).
     engine::Image* ButtonImage() const { return _btnImg.Get(); }
 
-    ENGINE_FIELDS_DERIVED(VideoLoadItem, AdvertButtonOverlay, _btn, _loadTrans, _isCommonBtn, _isBtnAnim,
-                          _isBtnImgAnim)
+    ENGINE_FIELDS_DERIVED(VideoLoadItem, AdvertButtonOverlay, _btn, _loadTrans, _isCommonBtn, _isBtnAnim, _isBtnImgAnim)
 
 private:
     engine::Ref<engine::Image> _btnImg;
     engine::tween::Sequence _sequence;
     engine::tween::Tween _spin;
+    bool _applying = false;
 };
 
 } // namespace Tarnwood

@@ -85,10 +85,10 @@ bool RedDotCtrl::Check(RedDotType redDotType, const RedDotArgs* objs, const RedD
         return (*rule)->ShowRedDot(objs, selfObjs);
     } catch (const std::exception& e) {
         Foundation::LogUtility::LogError(std::string("The badge rule of ") + engine::EnumToString(redDotType) +
-                             " failed: " + e.what());
+                                         " failed: " + e.what());
     } catch (...) {
         Foundation::LogUtility::LogError(std::string("The badge rule of ") + engine::EnumToString(redDotType) +
-                             " failed with an unknown exception");
+                                         " failed with an unknown exception");
     }
     return false;
 }

@@ -14,8 +14,7 @@ namespace Tarnwood {
 
 namespace {
 
-const auto kRegistration =
-    engine::RegisterComponent<UITaskRewardItem, engine::Behaviour>("Tarnwood.UITaskRewardItem");
+const auto kRegistration = engine::RegisterComponent<UITaskRewardItem, engine::Behaviour>("Tarnwood.UITaskRewardItem");
 
 } // namespace
 

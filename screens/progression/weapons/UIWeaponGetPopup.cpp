@@ -41,9 +41,8 @@ void ShowAttribute(engine::Slider* slider, MyTMP* text, float value, float max, 
 
 void UIWeaponGetPopup::Awake()
 {
-    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(_bgImgRect.Get(), 0.0f, 1.0f,
-                                                                  engine::tween::Ease::OutQuint,
-                                                                  UIAnimationSpeed::NORMAL));
+    OpenAnimation.push_back(std::make_shared<ScaleInOutAnimation>(
+        _bgImgRect.Get(), 0.0f, 1.0f, engine::tween::Ease::OutQuint, UIAnimationSpeed::NORMAL));
     if (MyButton* close = _closeBtn.Get()) {
         close->onClick.Add(engine::Action<>(this, &UIWeaponGetPopup::OnCloseBtnClick));
     }
@@ -98,12 +97,12 @@ void UIWeaponGetPopup::InitAttById(int id, engine::Action<> closeCallback)
     const float ammo = level != nullptr ? static_cast<float>(level->ammoUINum) : 0.0f;
     const float clip = level != nullptr ? static_cast<float>(level->clipSizeUINum) : 0.0f;
     const float cri = level != nullptr ? level->cri : 0.0f;
-    ShowAttribute(_attackSlider.Get(), _attackText.Get(), damage,
-                  weapon->GetAttributeMaxUIValue(WeaponAttType::Attack), "{0}");
+    ShowAttribute(_attackSlider.Get(), _attackText.Get(), damage, weapon->GetAttributeMaxUIValue(WeaponAttType::Attack),
+                  "{0}");
     ShowAttribute(_speedSlider.Get(), _speedText.Get(), ammo, weapon->GetAttributeMaxUIValue(WeaponAttType::ShotSpeed),
                   "{0}");
-    ShowAttribute(_battleSlider.Get(), _battleText.Get(), clip,
-                  weapon->GetAttributeMaxUIValue(WeaponAttType::ClipSize), "{0}");
+    ShowAttribute(_battleSlider.Get(), _battleText.Get(), clip, weapon->GetAttributeMaxUIValue(WeaponAttType::ClipSize),
+                  "{0}");
     ShowAttribute(_criSlider.Get(), _criText.Get(), cri, weapon->GetAttributeMaxUIValue(WeaponAttType::Cri), "{0}%");
 }
 

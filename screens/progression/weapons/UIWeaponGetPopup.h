@@ -79,9 +79,8 @@ public:
     /// Closing has begun.
     bool IsCloseWin() const { return _isCloseWin; }
 
-    ENGINE_FIELDS_DERIVED(UIWeaponGetPopup, UIWindow, _bgImgRect, _closeBtn, _equipBtn, _nameText, _icon,
-                          _attackSlider, _attackText, _speedSlider, _speedText, _battleSlider, _battleText,
-                          _criSlider, _criText)
+    ENGINE_FIELDS_DERIVED(UIWeaponGetPopup, UIWindow, _bgImgRect, _closeBtn, _equipBtn, _nameText, _icon, _attackSlider,
+                          _attackText, _speedSlider, _speedText, _battleSlider, _battleText, _criSlider, _criText)
 
 private:
     void InitGuide();
