@@ -8,14 +8,21 @@
 #include "engine/render/HeadlessGl.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "game/player/PlayerMgr.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UIGuideWindow.h"
+#include "screens/lobby/UINewGameModelWindow.h"
+#include "screens/lobby/UIQuitWindow.h"
+#include "screens/lobby/battle/UIGainBoxRewardWindow.h"
+#include "screens/lobby/battle/UIGainRewardWindow.h"
+#include "ui/constants/UIPrefabPath.h"
 #include "screens/showcase/UISharedScreensPage.h"
 #include "ui/controller/UIController.h"
 #include "ui/localisation/Language.h"
@@ -24,6 +31,7 @@
 #include "ui/widgets/TextInfo.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -153,6 +161,61 @@ TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
     EXPECT_LT(at(-480, -900).g, 90) << "a far corner";
     const engine::Color32 ring = at(245, 0);
     EXPECT_GT(ring.r, ring.b + 60) << "an amber ring marks the edge";
+}
+
+} // namespace
+
+namespace {
+
+/// Pictures of the shared windows in the two languages whose labels run longest, written beside the build for a
+/// look (screens_<window>_<language>.png); each must show its panel, not a blank screen.
+TEST_F(SpotlightPixelsTest, TheWindowsDrawInGermanAndFrench)
+{
+    struct Shot
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    UIController* ui = UIController::Instance();
+    engine::GameObject* target = engine::GameObject::CreateWithRectTransform("Target", page_->GetTransform());
+    const std::vector<Shot> shots = {
+        {"quit", [ui] { ui->OpenWindow<UIQuitWindow>(UIPrefabPath::UI_QuitWindow.str(), std::any()); }},
+        {"newmode",
+         [ui, target] {
+             ui->OpenWindow<UINewGameModelWindow>(UIPrefabPath::UI_NewGameModelWindow.str(),
+                                                  std::any(target->GetTransform()));
+         }},
+        {"rewards3",
+         [ui] {
+             ui->OpenWindow<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str(), std::any())
+                 ->InitRewardContent(UISharedScreensPage::kThreeRewards);
+         }},
+        {"chest",
+         [ui] {
+             PlayerMgr::Instance().OverGuideType(GuideType::ClickBoxRewardCloseBtn_405, false);
+             auto* chest = ui->OpenWindow<UIGainBoxRewardWindow>(UIPrefabPath::UI_GainBoxRewardWindow.str(), std::any());
+             chest->InitRewardContent(UISharedScreensPage::kChestRewards);
+             chest->SetBoxType(TreasureBoxType::Silver);
+         }},
+    };
+    for (::Language language : {::Language::German, ::Language::French}) {
+        LanguageCtrl::Instance()->SetLanguage(language);
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            shot.open();
+            Run(2.5f);
+            std::vector<engine::Color32> pixels;
+            ASSERT_TRUE(render_->Device().ReadPixels(nullptr, engine::RectInt(0, 0, 1080, 1920), pixels));
+            const engine::Color32 panel = pixels[static_cast<size_t>(1000 * 1080 + 540)];
+            EXPECT_GT(panel.b, 40) << "the panel's navy at the centre";
+            const std::string file = std::string("screens_") + shot.name + "_" + engine::EnumToString(language) + ".png";
+            if (auto texture = engine::ScreenCapture::CaptureScreenshotAsTexture()) {
+                engine::ScreenCapture::SaveTexture(*texture, std::filesystem::path(TARNWOOD_BINARY_DIR) / file);
+            }
+            page_->ClearAllWindows();
+            Frame();
+        }
+    }
 }
 
 } // namespace
