@@ -78,8 +78,8 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
     EXPECT_TRUE(InBuild("Effects/UI/RewardFlash", ".fx2d.json"));
     // The hint of step s is text 800 + s (101-109), 720 + s (201-210) or 540 + s (401-405); 208 has none.
     const GameData& d = Data();
-    for (int step : {103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 209, 210, 401, 402, 403,
-                     404, 405}) {
+    for (int step :
+         {103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 209, 210, 401, 402, 403, 404, 405}) {
         const int id = step < 200 ? 800 + step : step < 400 ? 720 + step : 540 + step;
         EXPECT_TRUE(d.HasText(id)) << "the hint of step " << step << " (text " << id << ")";
     }

@@ -22,8 +22,8 @@
 #include "screens/lobby/UIQuitWindow.h"
 #include "screens/lobby/battle/UIGainBoxRewardWindow.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
-#include "ui/constants/UIPrefabPath.h"
 #include "screens/showcase/UISharedScreensPage.h"
+#include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
 #include "ui/localisation/Language.h"
 #include "ui/localisation/LanguageCtrl.h"
@@ -193,7 +193,8 @@ TEST_F(SpotlightPixelsTest, TheWindowsDrawInGermanAndFrench)
         {"chest",
          [ui] {
              PlayerMgr::Instance().OverGuideType(GuideType::ClickBoxRewardCloseBtn_405, false);
-             auto* chest = ui->OpenWindow<UIGainBoxRewardWindow>(UIPrefabPath::UI_GainBoxRewardWindow.str(), std::any());
+             auto* chest =
+                 ui->OpenWindow<UIGainBoxRewardWindow>(UIPrefabPath::UI_GainBoxRewardWindow.str(), std::any());
              chest->InitRewardContent(UISharedScreensPage::kChestRewards);
              chest->SetBoxType(TreasureBoxType::Silver);
          }},
@@ -208,7 +209,8 @@ TEST_F(SpotlightPixelsTest, TheWindowsDrawInGermanAndFrench)
             ASSERT_TRUE(render_->Device().ReadPixels(nullptr, engine::RectInt(0, 0, 1080, 1920), pixels));
             const engine::Color32 panel = pixels[static_cast<size_t>(1000 * 1080 + 540)];
             EXPECT_GT(panel.b, 40) << "the panel's navy at the centre";
-            const std::string file = std::string("screens_") + shot.name + "_" + engine::EnumToString(language) + ".png";
+            const std::string file =
+                std::string("screens_") + shot.name + "_" + engine::EnumToString(language) + ".png";
             if (auto texture = engine::ScreenCapture::CaptureScreenshotAsTexture()) {
                 engine::ScreenCapture::SaveTexture(*texture, std::filesystem::path(TARNWOOD_BINARY_DIR) / file);
             }
