@@ -53,6 +53,8 @@ public:
     engine::VirtualCamera* CameraOf(GameCameraType type) const;
     /// Whether the death tint's values are copied to the colour grade every frame.
     bool IsUpdatingColorAdjustment() const { return _enableUpdateColorAdjustment; }
+    /// The scope view's noise, which StartShake ramps; null without one.
+    engine::CameraNoise* AimNoise() const { return _AimChannelPerlin.Get(); }
     /// Whether a blend watcher runs.
     bool HasBlendWatcher() const { return _updater.Enable(); }
 

@@ -18,7 +18,7 @@ namespace {
 
 engine::Transform* FxRoot()
 {
-    UIController* ui = UIController::getInstance();
+    UIController* ui = UIController::Instance();
     return ui != nullptr ? ui->FxRoot() : nullptr;
 }
 

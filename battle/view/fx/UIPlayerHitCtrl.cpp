@@ -13,7 +13,7 @@ namespace Tarnwood {
 void UIPlayerHitCtrl::PlayAnim(float healthRatio, bool isClaw, ClawDirection clawDir)
 {
     if (_hitFx == nullptr) {
-        UIController* ui = UIController::getInstance();
+        UIController* ui = UIController::Instance();
         UIPlayerHitFx_New* fx =
             BattleFxPool::Take<UIPlayerHitFx_New>(FxPrefabPath::fx_ui_playerHit, ui != nullptr ? ui->FxRoot() : nullptr);
         if (fx == nullptr) {
