@@ -135,8 +135,8 @@ private:
     std::shared_ptr<engine::CameraBlenderSettings> _gunBlender;
     engine::Ref<engine::Camera> _mainPageRoleCamera;
     engine::Ref<engine::Volume> _volume;
-    engine::Color _deathColor = engine::Color(0.45f, 0.08f, 0.08f, 1.0f);
-    float _deathSat = -85.0f;
+    engine::Color _deathColor = engine::Color(0.66f, 0.25f, 0.23f, 1.0f);
+    float _deathSat = -80.0f;
     float _animTime = 0.5f;
 
     engine::Color _currentColor = engine::Color::white;

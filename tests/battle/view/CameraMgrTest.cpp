@@ -179,12 +179,12 @@ TEST_F(CameraMgrTest, TheDeathTintCallsBackOnceAfterItsTimeOfGameTimeAndStaysUnt
     Run(0.9f);
     EXPECT_EQ(called, 0);
     EXPECT_LT(Grade().saturation, 0.0f);
-    EXPECT_GT(Grade().saturation, -85.0f);
+    EXPECT_GT(Grade().saturation, -80.0f);
     Run(0.2f);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(rig_->IsUpdatingColorAdjustment());
-    EXPECT_FLOAT_EQ(Grade().saturation, -85.0f);
-    EXPECT_EQ(Grade().colorFilter, battletest::Hex("#8A2A24"));
+    EXPECT_FLOAT_EQ(Grade().saturation, -80.0f);
+    EXPECT_EQ(Grade().colorFilter, battletest::Hex("#A8403A"));
 
     Run(2.0f);
     EXPECT_EQ(called, 1);
