@@ -162,8 +162,9 @@ void CameraMgr::SwitchCam(GameCameraType camType, engine::Action<> blendEndCallb
     _currentCamGo = CameraObjectOf(camType);
     if (_currentCamGo == nullptr && camType != GameCameraType::None) {
         ReportMissing("view" + std::string(engine::EnumToString(camType)),
-                      "the rig has no " + std::string(engine::EnumToString(camType)) + " view; switching to it "
-                                                                                        "shows nothing new.");
+                      "the rig has no " + std::string(engine::EnumToString(camType)) +
+                          " view; switching to it "
+                          "shows nothing new.");
     }
 
     if (engine::CameraBrain* brain = _camBrain.Get()) {
@@ -256,17 +257,16 @@ void CameraMgr::StartShake(float amplitude, float frequecy, float time)
         return;
     }
     using engine::tween::Ease;
-    _shakeSeq =
-        engine::tween::Sequence::Create()
-            .Append(engine::tween::To(
-                        noise, [](engine::CameraNoise& n) { return n.AmplitudeGain(); },
-                        [](engine::CameraNoise& n, float v) { n.SetAmplitudeGain(v); }, amplitude, time)
-                        .SetEase(Ease::Linear))
-            .Join(engine::tween::To(
-                      noise, [](engine::CameraNoise& n) { return n.FrequencyGain(); },
-                      [](engine::CameraNoise& n, float v) { n.SetFrequencyGain(v); }, frequecy, time)
-                      .SetEase(Ease::Linear))
-            .SetTarget(noise);
+    _shakeSeq = engine::tween::Sequence::Create()
+                    .Append(engine::tween::To(
+                                noise, [](engine::CameraNoise& n) { return n.AmplitudeGain(); },
+                                [](engine::CameraNoise& n, float v) { n.SetAmplitudeGain(v); }, amplitude, time)
+                                .SetEase(Ease::Linear))
+                    .Join(engine::tween::To(
+                              noise, [](engine::CameraNoise& n) { return n.FrequencyGain(); },
+                              [](engine::CameraNoise& n, float v) { n.SetFrequencyGain(v); }, frequecy, time)
+                              .SetEase(Ease::Linear))
+                    .SetTarget(noise);
 }
 
 // --- colour grade ---
@@ -286,8 +286,8 @@ void CameraMgr::OnDeath(engine::Action<> callback)
         this, [](CameraMgr& m) { return m._currentColor; },
         [](CameraMgr& m, const engine::Color& c) { m._currentColor = c; }, _deathColor, _animTime);
     engine::tween::To(
-        this, [](CameraMgr& m) { return m._currentSat; }, [](CameraMgr& m, float s) { m._currentSat = s; },
-        _deathSat, _animTime)
+        this, [](CameraMgr& m) { return m._currentSat; }, [](CameraMgr& m, float s) { m._currentSat = s; }, _deathSat,
+        _animTime)
         .OnComplete([self = engine::Ref<CameraMgr>(this), callback] {
             if (CameraMgr* mgr = self.Get()) {
                 // The last values reach the picture before the copy stops.

@@ -51,8 +51,8 @@ public:
     engine::Vector2 RestPosition(size_t i) const;
     engine::Vector2 SpreadPosition(size_t i) const;
 
-    ENGINE_FIELDS_DERIVED(NormalCrossHair, CrossHairBase, _offset, _animTime, _aimedColor, _archorArray,
-                          _shootImgRoot, _shootImgStayTime)
+    ENGINE_FIELDS_DERIVED(NormalCrossHair, CrossHairBase, _offset, _animTime, _aimedColor, _archorArray, _shootImgRoot,
+                          _shootImgStayTime)
 
 private:
     void MoveArms(const std::vector<engine::Vector2>& to, bool spreading);

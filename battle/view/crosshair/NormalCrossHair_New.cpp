@@ -178,13 +178,13 @@ void NormalCrossHair_New::OnShoot(engine::Action<>)
 {
     EndStayTimer();
     const engine::Ref<NormalCrossHair_New> self(this);
-    _shootStayTimer = ArcadeFramework::Extension::StartTimer(this, _shootStayTime, 1, engine::Action<>(),
-                                                             engine::Action<>([self] {
-                                                                 if (NormalCrossHair_New* c = self.Get()) {
-                                                                     c->OnShootStayEnd();
-                                                                 }
-                                                             }),
-                                                             true);
+    _shootStayTimer =
+        ArcadeFramework::Extension::StartTimer(this, _shootStayTime, 1, engine::Action<>(), engine::Action<>([self] {
+                                                   if (NormalCrossHair_New* c = self.Get()) {
+                                                       c->OnShootStayEnd();
+                                                   }
+                                               }),
+                                               true);
     if (engine::GameObject* mark = _shootImgRoot.Get()) {
         mark->SetActive(true);
     }
@@ -199,7 +199,8 @@ void NormalCrossHair_New::OnShoot(engine::Action<>)
     for (size_t i = 0; i < _archorArray.size(); ++i) {
         if (engine::RectTransform* rect = _archorArray[i].Get()) {
             const engine::Vector2 kick = _archorShootPosArr[i];
-            seq.Join(engine::tween::PunchPosition(rect, engine::Vector3(kick.x, kick.y, 0.0f), _shootAnimTime, 0, 1.0f));
+            seq.Join(
+                engine::tween::PunchPosition(rect, engine::Vector3(kick.x, kick.y, 0.0f), _shootAnimTime, 0, 1.0f));
         }
     }
     _animSeq = seq.SetTarget(GetGameObject()).OnComplete([self] {

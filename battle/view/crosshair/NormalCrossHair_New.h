@@ -70,8 +70,14 @@ public:
     /// Whether every bit of `bits` is set.
     bool HasState(CrossHairState bits) const;
     /// Rest, spread and kick positions of arm `i`.
-    engine::Vector2 RestPosition(size_t i) const { return i < _archorStartPosArr.size() ? _archorStartPosArr[i] : engine::Vector2::zero; }
-    engine::Vector2 SpreadPosition(size_t i) const { return i < _archorEndPosArr.size() ? _archorEndPosArr[i] : engine::Vector2::zero; }
+    engine::Vector2 RestPosition(size_t i) const
+    {
+        return i < _archorStartPosArr.size() ? _archorStartPosArr[i] : engine::Vector2::zero;
+    }
+    engine::Vector2 SpreadPosition(size_t i) const
+    {
+        return i < _archorEndPosArr.size() ? _archorEndPosArr[i] : engine::Vector2::zero;
+    }
     /// The arms.
     const std::vector<engine::Ref<engine::RectTransform>>& Arms() const { return _archorArray; }
     /// The shot mark.

@@ -49,8 +49,9 @@ std::string KeyOf(std::string_view path, std::string_view component)
 bool BattleFxPool::IsRejected(std::string_view path, std::string_view component)
 {
     Rejected* state = State();
-    return state != nullptr && (state->paths.find(path) != state->paths.end() ||
-                                (!component.empty() && state->paths.find(KeyOf(path, component)) != state->paths.end()));
+    return state != nullptr &&
+           (state->paths.find(path) != state->paths.end() ||
+            (!component.empty() && state->paths.find(KeyOf(path, component)) != state->paths.end()));
 }
 
 engine::GameObject* BattleFxPool::TakeObject(std::string_view path, engine::Transform* parent)

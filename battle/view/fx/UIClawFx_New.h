@@ -28,8 +28,7 @@ public:
     /// The graphic.
     engine::SkeletonGraphic* Anim() const { return _anim.Get(); }
 
-    ENGINE_FIELDS_DERIVED(UIClawFx_New, engine::Behaviour, _anim, _topToDownAnim_01, _topToDownAnim_02,
-                          _downToTopAnim)
+    ENGINE_FIELDS_DERIVED(UIClawFx_New, engine::Behaviour, _anim, _topToDownAnim_01, _topToDownAnim_02, _downToTopAnim)
 
 private:
     engine::Ref<engine::SkeletonGraphic> _anim;

@@ -98,8 +98,8 @@ void UIDamageFx::Update()
     if (_currentMoveTime <= _moveTime) {
         if (engine::RectTransform* rect = _numTextRect.Get()) {
             const float t = _moveTime > 0.0f ? _currentMoveTime / _moveTime : 1.0f;
-            rect->SetAnchoredPosition(Projection() +
-                                      engine::Vector2(_currentMoveTime * _velocity_H, _offset_V * _moveCurve.Evaluate(t)));
+            rect->SetAnchoredPosition(
+                Projection() + engine::Vector2(_currentMoveTime * _velocity_H, _offset_V * _moveCurve.Evaluate(t)));
         }
     }
     _currentMoveTime += engine::Time::UnscaledDeltaTime();

@@ -14,8 +14,8 @@ void UIPlayerHitCtrl::PlayAnim(float healthRatio, bool isClaw, ClawDirection cla
 {
     if (_hitFx == nullptr) {
         UIController* ui = UIController::Instance();
-        UIPlayerHitFx_New* fx =
-            BattleFxPool::Take<UIPlayerHitFx_New>(FxPrefabPath::fx_ui_playerHit, ui != nullptr ? ui->FxRoot() : nullptr);
+        UIPlayerHitFx_New* fx = BattleFxPool::Take<UIPlayerHitFx_New>(FxPrefabPath::fx_ui_playerHit,
+                                                                      ui != nullptr ? ui->FxRoot() : nullptr);
         if (fx == nullptr) {
             return;
         }

@@ -83,8 +83,7 @@ void UIPlayerHitFx_New::PlayBackground(float healthRatio)
         finish();
         return;
     }
-    fx::PlayOnce(_bgFx.Get(), _bgAnimList[static_cast<size_t>(BackgroundIndex(healthRatio))], finish,
-                 GetGameObject());
+    fx::PlayOnce(_bgFx.Get(), _bgAnimList[static_cast<size_t>(BackgroundIndex(healthRatio))], finish, GetGameObject());
 }
 
 void UIPlayerHitFx_New::ClawArea(ClawDirection dir, engine::Vector2& xRange, engine::Vector2& yRange) const

@@ -52,8 +52,8 @@ engine::Vector3 BattleViewDemo::HudPoint(float x, float y) const
 CrossHairBase* BattleViewDemo::Cross(const char* name, float x, float y)
 {
     UIController* ui = UIController::Instance();
-    CrossHairBase* crossHair = BattleFxPool::Take<CrossHairBase>(FxPrefabPath::crossHairPath + name,
-                                                                ui != nullptr ? ui->GameRoot() : nullptr);
+    CrossHairBase* crossHair =
+        BattleFxPool::Take<CrossHairBase>(FxPrefabPath::crossHairPath + name, ui != nullptr ? ui->GameRoot() : nullptr);
     if (crossHair == nullptr) {
         return nullptr;
     }
@@ -173,7 +173,8 @@ void BattleViewDemo::BuildScript()
                  scope->Show({}, &zoom);
              }
          })},
-        {4.6f, [rig] {
+        {4.6f,
+         [rig] {
              if (CameraMgr* r = rig()) {
                  r->StartShake(0.6f, 0.8f, 0.5f);
              }
@@ -203,7 +204,8 @@ void BattleViewDemo::BuildScript()
                  r->OnDeath({});
              }
          })},
-        {9.6f, [rig] {
+        {9.6f,
+         [rig] {
              if (CameraMgr* r = rig()) {
                  r->ResetPostprocessing();
              }

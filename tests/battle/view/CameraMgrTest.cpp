@@ -71,7 +71,8 @@ TEST_F(CameraMgrTest, SwitchingToTheCurrentViewChangesNothingWhateverTheBlendTim
     EXPECT_EQ(rig_->CurrentCamType(), GameCameraType::Aim);
     EXPECT_FLOAT_EQ(Brain().DefaultBlend().time, 0.3f);
 
-    rig_->SwitchCam(GameCameraType::Aim, [&called] { ++called; }, 1.5f);
+    rig_->SwitchCam(
+        GameCameraType::Aim, [&called] { ++called; }, 1.5f);
     EXPECT_FLOAT_EQ(Brain().DefaultBlend().time, 0.3f);
     Run(2.0f);
     EXPECT_EQ(called, 0);
@@ -106,7 +107,8 @@ TEST_F(CameraMgrTest, TheThirdPersonViewTakesTheSecondCustomBlendAndEveryOtherVi
 TEST_F(CameraMgrTest, TheWatcherCallsBackOnceAfterABlendAndNeverAfterACut)
 {
     int blended = 0;
-    rig_->SwitchCam(GameCameraType::Aim, [&blended] { ++blended; }, 0.3f);
+    rig_->SwitchCam(
+        GameCameraType::Aim, [&blended] { ++blended; }, 0.3f);
     Frame();
     EXPECT_TRUE(Brain().IsBlending());
     Run(0.2f);
@@ -118,7 +120,8 @@ TEST_F(CameraMgrTest, TheWatcherCallsBackOnceAfterABlendAndNeverAfterACut)
     EXPECT_EQ(blended, 1);
 
     int cut = 0;
-    rig_->SwitchCam(GameCameraType::FirstPerson, [&cut] { ++cut; }, 0.0f);
+    rig_->SwitchCam(
+        GameCameraType::FirstPerson, [&cut] { ++cut; }, 0.0f);
     Run(1.0f);
     EXPECT_EQ(cut, 0);
     EXPECT_FALSE(Brain().IsBlending());
@@ -208,8 +211,7 @@ TEST_F(CameraMgrTest, TheBattlesServicesPlayTheDeathTintOnTheRig)
 }
 
 class BareRigTest : public battletest::BattleViewTest
-{
-};
+{};
 
 TEST_F(BareRigTest, ARigWithoutItsPartsCallsBackAtOnceOnDeathAndLogsEachMissingPartOnce)
 {

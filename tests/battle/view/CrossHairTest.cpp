@@ -75,7 +75,8 @@ TEST_F(CrossHairTest, EveryImageTakesTheAimedColourWhileATargetIsUnderTheCentre)
         auto* crossHair = Take<CrossHairBase>(name);
         ASSERT_NE(crossHair, nullptr);
         crossHair->Show({}, nullptr);
-        const std::vector<engine::Image*> images = crossHair->GetGameObject()->GetComponentsInChildren<engine::Image>(true);
+        const std::vector<engine::Image*> images =
+            crossHair->GetGameObject()->GetComponentsInChildren<engine::Image>(true);
         ASSERT_FALSE(images.empty());
         crossHair->OnAimed();
         for (engine::Image* image : images) {

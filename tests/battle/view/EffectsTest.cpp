@@ -220,9 +220,9 @@ TEST_F(PlayerHitTest, ClawMarksLandInTheQuadrantOfTheBlowMirroredForTheRightSide
         bool up;      // the slash runs upwards
         float scaleX; // mirrored for the right-hand side
     };
-    const Case cases[] = {{ClawDirection::TopLeft, -1, 1, true, 1},       {ClawDirection::TopRight, 1, 1, true, -1},
-                          {ClawDirection::BottomLeft, -1, -1, false, 1},  {ClawDirection::BottomRight, 1, -1, false, -1},
-                          {ClawDirection::Center, 1, 1, false, -1},       {ClawDirection::Right, 1, 1, false, -1}};
+    const Case cases[] = {{ClawDirection::TopLeft, -1, 1, true, 1},      {ClawDirection::TopRight, 1, 1, true, -1},
+                          {ClawDirection::BottomLeft, -1, -1, false, 1}, {ClawDirection::BottomRight, 1, -1, false, -1},
+                          {ClawDirection::Center, 1, 1, false, -1},      {ClawDirection::Right, 1, 1, false, -1}};
     for (const Case& c : cases) {
         engine::Vector2 xs;
         engine::Vector2 ys;
