@@ -1,5 +1,6 @@
 #include "battle/view/fx/SkeletonPlay.h"
 
+#include "battle/view/fx/BattleFxPool.h"
 #include "engine/base/Action.h"
 #include "engine/base/Log.h"
 #include "engine/fx2d/SkeletonGraphic.h"
@@ -49,6 +50,14 @@ void PlayOnce(engine::SkeletonGraphic* graphic, std::string_view animation, std:
                 onComplete();
             }
         }));
+}
+
+void EndAndRecycle(engine::Action<>& endCallback, engine::GameObject* effect)
+{
+    engine::Action<> callback = std::move(endCallback);
+    endCallback = {};
+    engine::InvokeIfSet(callback);
+    BattleFxPool::Recycle(effect);
 }
 
 } // namespace Tarnwood::fx

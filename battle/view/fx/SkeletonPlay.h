@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Action.h"
+
 #include <functional>
 #include <string_view>
 
@@ -15,5 +17,9 @@ namespace Tarnwood::fx {
 /// that once per effect object name and calls `onComplete` at once, so nothing waits for it.
 void PlayOnce(engine::SkeletonGraphic* graphic, std::string_view animation, std::function<void()> onComplete,
               const engine::GameObject* owner);
+
+/// How a pooled effect ends: calls `endCallback` once (it is cleared first, so the call may start the effect
+/// again), then gives `effect` back to the pool.
+void EndAndRecycle(engine::Action<>& endCallback, engine::GameObject* effect);
 
 } // namespace Tarnwood::fx

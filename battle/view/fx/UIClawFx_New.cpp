@@ -43,14 +43,9 @@ void UIClawFx_New::Play(ClawDirection dir, engine::Action<> endCallback)
     fx::PlayOnce(
         graphic, _currentAnim,
         [self] {
-            UIClawFx_New* fx = self.Get();
-            if (fx == nullptr) {
-                return;
+            if (UIClawFx_New* fx = self.Get()) {
+                fx::EndAndRecycle(fx->_endCallback, fx->GetGameObject());
             }
-            engine::Action<> callback = std::move(fx->_endCallback);
-            fx->_endCallback = {};
-            engine::InvokeIfSet(callback);
-            BattleFxPool::Recycle(fx->GetGameObject());
         },
         GetGameObject());
     // After the re-initialisation, which resets the skeleton's scale.

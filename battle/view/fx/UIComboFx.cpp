@@ -39,14 +39,9 @@ void UIComboFx::Play(int count, engine::Action<> endCallback)
     fx::PlayOnce(
         graphic, _startAnim,
         [self] {
-            UIComboFx* fx = self.Get();
-            if (fx == nullptr) {
-                return;
+            if (UIComboFx* fx = self.Get()) {
+                fx::EndAndRecycle(fx->_endCallback, fx->GetGameObject());
             }
-            engine::Action<> callback = std::move(fx->_endCallback);
-            fx->_endCallback = {};
-            engine::InvokeIfSet(callback);
-            BattleFxPool::Recycle(fx->GetGameObject());
         },
         GetGameObject());
     if (graphic == nullptr) {

@@ -21,14 +21,9 @@ void UISimpleSkeletonFx::Play(engine::Action<> endCallback)
     fx::PlayOnce(
         _anim.Get(), _startAnim,
         [self] {
-            UISimpleSkeletonFx* fx = self.Get();
-            if (fx == nullptr) {
-                return;
+            if (UISimpleSkeletonFx* fx = self.Get()) {
+                fx::EndAndRecycle(fx->_endCallback, fx->GetGameObject());
             }
-            engine::Action<> callback = std::move(fx->_endCallback);
-            fx->_endCallback = {};
-            engine::InvokeIfSet(callback);
-            BattleFxPool::Recycle(fx->GetGameObject());
         },
         GetGameObject());
 }

@@ -11,6 +11,7 @@
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Volume.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -208,6 +209,59 @@ TEST_F(CameraMgrTest, TheBattlesServicesPlayTheDeathTintOnTheRig)
     EXPECT_EQ(called, 0);
     Run(0.6f);
     EXPECT_EQ(called, 1);
+}
+
+TEST_F(CameraMgrTest, TheRestOfTheRigEditsTheMainCamerasStackAndMaskAndResetsTheViews)
+{
+    engine::Camera* main = rig_->MainCamera();
+    auto overlay = [](const char* name) { return engine::GameObject::Create(name)->AddComponent<engine::Camera>(); };
+    engine::Camera* a = overlay("A");
+    engine::Camera* b = overlay("B");
+    engine::Camera* c = overlay("C");
+    rig_->AddCamera(a);
+    rig_->AddCamera(c);
+    rig_->InsertCamera(1, b);
+    rig_->InsertCamera(7, b); // outside the stack: refused
+    ASSERT_EQ(main->CameraStack().size(), 3u);
+    EXPECT_EQ(main->CameraStack()[1].Get(), b);
+    rig_->RemoveCamera(a);
+    EXPECT_EQ(main->CameraStack().front().Get(), b);
+    rig_->Clear();
+    EXPECT_TRUE(main->CameraStack().empty());
+
+    main->SetCullingMask(0);
+    rig_->AddCullingMask(3);
+    rig_->AddCullingMask(31);
+    rig_->AddCullingMask(32 + 5); // wraps to layer 5
+    EXPECT_EQ(main->CullingMask(), static_cast<int>((1u << 3) | (1u << 31) | (1u << 5)));
+    rig_->RemoveCullingMask(31);
+    EXPECT_EQ(main->CullingMask(), (1 << 3) | (1 << 5));
+
+    rig_->SwitchCam(GameCameraType::ThirdPerson, {}, 0.2f);
+    rig_->ResetCams();
+    EXPECT_EQ(rig_->CurrentCamType(), GameCameraType::None);
+    EXPECT_FALSE(rig_->HasBlendWatcher());
+    for (GameCameraType type :
+         {GameCameraType::FirstPerson, GameCameraType::ThirdPerson, GameCameraType::Aim, GameCameraType::EnemyView}) {
+        EXPECT_FALSE(rig_->CameraOf(type)->GetGameObject()->ActiveSelf()) << engine::EnumToString(type);
+        EXPECT_EQ(rig_->CameraOf(type)->Follow(), nullptr) << engine::EnumToString(type);
+    }
+}
+
+TEST_F(CameraMgrTest, TheLobbysRoleCameraRendersOnlyOnceItHasATexture)
+{
+    engine::Camera* role = nullptr;
+    for (engine::Camera* camera : rig_->GetGameObject()->GetComponentsInChildren<engine::Camera>(true)) {
+        role = camera != rig_->MainCamera() ? camera : role;
+    }
+    ASSERT_NE(role, nullptr);
+    EXPECT_FALSE(role->Enabled());
+    auto texture = std::make_shared<engine::RenderTexture>(256, 256);
+    rig_->SetMainPageRoleCameraPos(texture);
+    EXPECT_TRUE(role->Enabled());
+    EXPECT_EQ(role->TargetTexture(), texture);
+    rig_->SetMainPageRoleCameraPos(nullptr);
+    EXPECT_FALSE(role->Enabled());
 }
 
 class BareRigTest : public battletest::BattleViewTest
