@@ -273,8 +273,10 @@ void CameraMgr::StartShake(float amplitude, float frequecy, float time)
 
 void CameraMgr::OnDeath(engine::Action<> callback)
 {
-    if (ColorAdjustment() == nullptr) {
-        engine::Log::Error("CameraMgr: the rig has no volume with a colour adjustment; the death tint is skipped.");
+    if (ColorAdjustment() == nullptr || _AimChannelPerlin == nullptr) {
+        engine::Log::Error(std::string("CameraMgr: the rig has no ") +
+                           (ColorAdjustment() == nullptr ? "volume with a colour adjustment" : "scope noise") +
+                           "; the death tint is skipped.");
         engine::InvokeIfSet(callback);
         return;
     }

@@ -38,8 +38,8 @@ namespace Tarnwood {
 /// The views are switched by activating one virtual camera and deactivating the previous one; the brain blends
 /// between them with the blend copied from the rig's gun blender (its second custom blend for the third-person view,
 /// its first for every other view) for the time the caller gives. A rig that lacks one of its parts logs that once
-/// per operation and leaves the operation out; the death tint then calls back at once, so a lost battle still
-/// reaches its result window. Main thread only.
+/// per operation and leaves the operation out; the death tint (which needs the volume and the scope's noise) then
+/// calls back at once, so a lost battle still reaches its result window. Main thread only.
 class CameraMgr : public MonoSingleton<CameraMgr>
 {
 public:

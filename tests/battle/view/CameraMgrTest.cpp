@@ -200,6 +200,17 @@ TEST_F(CameraMgrTest, TheDeathTintCallsBackOnceAfterItsTimeOfGameTimeAndStaysUnt
     EXPECT_FALSE(Grade().active);
 }
 
+TEST_F(CameraMgrTest, WithoutTheScopesNoiseTheDeathTintIsSkippedAndCallsBackAtOnce)
+{
+    engine::LogCapture log;
+    engine::Object::DestroyImmediate(rig_->AimNoise());
+    int called = 0;
+    rig_->OnDeath([&called] { ++called; });
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(Grade().active);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "death tint"));
+}
+
 TEST_F(CameraMgrTest, TheBattlesServicesPlayTheDeathTintOnTheRig)
 {
     Tarnwood::BattleServicesImpl::Install(*runtime_);
