@@ -1,7 +1,8 @@
 // One battle frame of the view, with the null renderer: the camera rig blending between the first-person and scope
 // views, a crosshair spreading, gathering and kicking, 20 damage numbers in flight and the player-hit overlay
 // playing with its claw and bullet marks. It is reported as a share of the 33.3 ms frame budget of 30 frames a
-// second, next to an empty frame of the same runtime (the same services, no objects).
+// second, next to an empty frame of the same runtime (the same services, no objects), whose cost is the null
+// renderer's clear of the full-size picture.
 
 #include "battle/view/camera/CameraMgr.h"
 #include "battle/view/crosshair/CrossHairBase.h"
@@ -124,12 +125,15 @@ int main(int argc, char** argv)
         // Google Benchmark reports in the benchmarks' unit, microseconds here.
         const double emptyMs = empty->second / 1000.0;
         const double viewMs = view->second / 1000.0;
+        // The null renderer still clears a full-size picture each frame: that is the empty frame's cost, paid by
+        // every frame, so the view's own share is what its frame costs above the empty one.
+        const double ownShare = 100.0 * (viewMs - emptyMs) / kFrameBudgetMs;
         std::printf("empty frame: %.3f ms = %.2f%% of the %.1f ms budget\n", emptyMs, 100.0 * emptyMs / kFrameBudgetMs,
                     kFrameBudgetMs);
-        std::printf("battle view frame: %.3f ms = %.2f%% of the budget (%.2f%% above the empty frame; aim: under "
-                    "1%%)%s\n",
-                    viewMs, 100.0 * viewMs / kFrameBudgetMs, 100.0 * (viewMs - emptyMs) / kFrameBudgetMs,
-                    100.0 * viewMs / kFrameBudgetMs < 1.0 ? "" : "  MISSED");
+        std::printf("battle view frame: %.3f ms = %.2f%% of the budget; the view's own work %.3f ms = %.2f%% "
+                    "(aim: under 1%%)%s\n",
+                    viewMs, 100.0 * viewMs / kFrameBudgetMs, viewMs - emptyMs, ownShare,
+                    ownShare < 1.0 ? "" : "  MISSED");
         if (emptyMs > 0.0) {
             std::printf("BM_BattleViewFrame / BM_EmptyFrame = %.2fx\n", viewMs / emptyMs);
         }
