@@ -2,6 +2,7 @@
 
 #include "app/PreferencesKeeper.h"
 #include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -156,7 +157,8 @@ int GameApp::Run(const Options& options)
     }
 
     engine::SetupResources(runtime, options.assetsDir);
-    // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
+    Tarnwood::BattleServicesImpl::Install(runtime);
+    // The lobby screens are not built yet: a stand-in keeps the game flow going.
     InstallStandIns(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
