@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/PreferencesKeeper.h"
-#include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -10,12 +10,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/controls/TextInput.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/controls/TextInput.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
 #include "screens/ScreensLobbyServices.h"
@@ -157,9 +157,7 @@ int GameApp::Run(const Options& options)
     }
 
     engine::SetupResources(runtime, options.assetsDir);
-    // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
-    InstallStandIns(runtime);
-    // The screens' loading page, badges and tutorial step.
+    Tarnwood::BattleServicesImpl::Install(runtime);
     Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();

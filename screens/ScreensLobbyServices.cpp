@@ -77,13 +77,15 @@ void ScreensLobbyServices::SetStagePreview()
 {
     engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr) {
-        Missing("SetStagePreview", "a main camera for the lobby");
+        Missing("SetStagePreview", "the main camera that frames the lobby's backdrop");
         return;
     }
     camera->GetTransform()->SetPosition(
         engine::Vector3(kLobbyCameraPosition[0], kLobbyCameraPosition[1], kLobbyCameraPosition[2]));
     camera->GetTransform()->SetEulerAngles(
         engine::Vector3(kLobbyCameraRotation[0], kLobbyCameraRotation[1], kLobbyCameraRotation[2]));
+    camera->SetFieldOfView(kLobbyCameraFieldOfView);
+    camera->SetFarClipPlane(kLobbyCameraFarPlane);
 }
 
 void ScreensLobbyServices::InitRedDots()

@@ -25,6 +25,9 @@ public:
     static constexpr float kLobbyCameraPosition[3] = {0.0f, 6.0f, -14.0f};
     /// The main camera's rotation (Euler angles, degrees) over the lobby.
     static constexpr float kLobbyCameraRotation[3] = {18.0f, 0.0f, 0.0f};
+    /// The main camera's field of view (degrees) and far plane over the lobby.
+    static constexpr float kLobbyCameraFieldOfView = 50.0f;
+    static constexpr float kLobbyCameraFarPlane = 400.0f;
 
     /// Installs the screens' services on `runtime`.
     static void Install(engine::Runtime& runtime);
@@ -47,7 +50,8 @@ public:
     void InitPreview() override { Missing("InitPreview", "the character preview"); }
     void DisposePreview() override { Missing("DisposePreview", "the character preview"); }
     void InitStagePreview() override { Missing("InitStagePreview", "the stage preview"); }
-    /// Puts the main camera where the lobby's camera stands (until the stage preview does it).
+    /// Puts the main camera (the battle's camera rig) where the lobby's camera stood, with its lens (until the stage
+    /// preview does it).
     void SetStagePreview() override;
     void DisposeStagePreview() override { Missing("DisposeStagePreview", "the stage preview"); }
     void InitSnipeGuide() override { Missing("InitSnipeGuide", "the sniper tutorial"); }

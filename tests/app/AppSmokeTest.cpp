@@ -258,6 +258,27 @@ TEST_F(AppSmoke, AMissingAssetsFolderIsAClearError)
     EXPECT_NE(output.find("does not exist"), std::string::npos) << output;
 }
 
+TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
+{
+    RunResult run = RunGame("--scene Scenes/BattleViewDemo --data-dir '" + File("data") +
+                            "' --headless --frames 212 --screenshot 150:" + File("scope.png") + " --screenshot 212:" +
+                            File("hit.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto scope = engine::Texture2D::FromFile(File("scope.png"));
+    auto hit = engine::Texture2D::FromFile(File("hit.png"));
+    ASSERT_TRUE(scope && hit);
+    // The scope's frame covers the screen's top; its window shows the scene.
+    const engine::Color32 frame(scope->GetPixel(10, 950));
+    EXPECT_LT(frame.r + frame.g + frame.b, 40);
+    const engine::Color32 window(scope->GetPixel(270, 600));
+    EXPECT_GT(window.r + window.g + window.b, 200);
+    // The hit overlay reddens the screen's edge.
+    const engine::Color32 edge(hit->GetPixel(4, 480));
+    EXPECT_GT(edge.r, edge.g + 60);
+}
+
 TEST_F(AppSmoke, AFirstRunShowsTheLoadingPageWhileTheLobbyLoads)
 {
     const std::filesystem::path data = dir_ / "data";
