@@ -7,20 +7,16 @@
 #include "engine/device/UdpSocket.h"
 
 #include "TempFolder.h"
+#include "tests/common/LoopbackServers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,8 +25,6 @@ namespace net = engine::net;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing_support::TempFolder;
-
-extern char** environ;
 
 namespace {
 
@@ -100,46 +94,9 @@ std::vector<uint8_t> TimeRequest()
     return request;
 }
 
-// A TCP listener on 127.0.0.1 with a chosen port.
-class Listener
-{
-public:
-    Listener()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-        EXPECT_EQ(::listen(fd_, 4), 0);
-        socklen_t length = sizeof(addr);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Listener() { ::close(fd_); }
-    uint16_t Port() const { return port_; }
-    int Accept() { return ::accept(fd_, nullptr, nullptr); }
-
-private:
-    int fd_ = -1;
-    uint16_t port_ = 0;
-};
-
-uint16_t FreePort()
-{
-    Listener probe;
-    return probe.Port();
-}
-
-std::string ReadUntil(int fd, std::string_view end)
-{
-    std::string got;
-    char c;
-    while (got.find(end) == std::string::npos && ::recv(fd, &c, 1, 0) == 1) {
-        got.push_back(c);
-    }
-    return got;
-}
+using loopback::FreePort;
+using loopback::Listener;
+using loopback::ReadUntil;
 
 } // namespace
 
@@ -337,80 +294,27 @@ class FtpTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        python_ = FindPythonWithFtpServer();
-        if (python_.empty()) {
+        if (!loopback::FtpServer::Available()) {
             return;
         }
         root_ = std::make_unique<TempFolder>();
-        port_ = FreePort();
-        const std::string port = std::to_string(port_);
-        const std::string folder = root_->Path().string();
-        std::vector<std::string> args = {python_, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port,
-                                         "-w",    "-d", folder,      "-u", "tester",    "-P", "secret"};
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, python_.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        // Ready once it accepts connections.
-        for (int i = 0; i < 200 && pid_ > 0; ++i) {
-            net::TcpClient probe;
-            if (probe.Connect("127.0.0.1", port_, 200ms) == net::TcpClient::ConnectStatus::Connected) {
-                ready_ = true;
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
+        server_ = std::make_unique<loopback::FtpServer>();
+        ready_ = server_->Start(root_->Path(), "tester", "secret");
+        port_ = server_->Port();
     }
 
     static void TearDownTestSuite()
     {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
+        server_.reset();
         root_.reset();
     }
 
     void SetUp() override
     {
-        if (python_.empty()) {
+        if (!loopback::FtpServer::Available()) {
             GTEST_SKIP() << "python3-pyftpdlib is not installed";
         }
         ASSERT_TRUE(ready_) << "the local FTP server did not start";
-    }
-
-    static std::string FindPythonWithFtpServer()
-    {
-        // Debian's own interpreter first: the package installs the module for it.
-        for (const char* candidate : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
-            if (::access(candidate, X_OK) != 0) {
-                continue;
-            }
-            char c[] = "-c";
-            char code[] = "import pyftpdlib";
-            char* argv[] = {const_cast<char*>(candidate), c, code, nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, candidate, nullptr, nullptr, argv, environ) != 0) {
-                continue;
-            }
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                return candidate;
-            }
-        }
-        return {};
     }
 
     static net::FtpClient Client(std::string password = "secret")
@@ -428,10 +332,9 @@ protected:
     }
     static fs::path ServerFile(const std::string& name) { return root_->Path() / name; }
 
-    static inline std::string python_;
     static inline std::unique_ptr<TempFolder> root_;
+    static inline std::unique_ptr<loopback::FtpServer> server_;
     static inline uint16_t port_ = 0;
-    static inline pid_t pid_ = -1;
     static inline bool ready_ = false;
 };
 
