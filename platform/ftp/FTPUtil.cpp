@@ -76,7 +76,10 @@ void FTPUtil::SetRemotePath(std::string_view value)
     while (!value.empty() && value.back() == '/') {
         value.remove_suffix(1);
     }
-    remotePath = value.empty() ? "/" : "/" + std::string(value) + "/";
+    remotePath.assign(1, '/');
+    if (!value.empty()) {
+        remotePath.append(value).push_back('/');
+    }
 }
 
 std::string FTPUtil::FolderUrl() const
