@@ -91,7 +91,7 @@ std::string StreamFile::GetFilePath(std::string_view name)
         path = StreamingLocalPath() + relative;
     }
     if (path.find("://") == std::string::npos) {
-        path = "file://" + path;
+        path = engine::net::FileUrl(path);
     }
     return path;
 }

@@ -276,6 +276,9 @@ TEST(HttpTest, FetchesFromALocalServerAndFromFiles)
     EXPECT_TRUE(file.Ok()) << file.error;
     EXPECT_EQ(file.Text(), "local text");
     EXPECT_FALSE(net::Http::Get("file://" + (dir / "none.txt").string()).Ok());
+    ASSERT_TRUE(engine::files::WriteText(dir / "a b#1 金.txt", "odd name"));
+    EXPECT_EQ(net::FileUrl("/x/a b#1 金.txt"), "file:///x/a%20b%231%20%E9%87%91.txt");
+    EXPECT_EQ(net::Http::Get(net::FileUrl((dir / "a b#1 金.txt").string())).Text(), "odd name");
     EXPECT_FALSE(net::Http::Get("dict://127.0.0.1/").error.empty()) << "only web and file addresses";
 
     // A server that never answers: the time-out ends the request.
