@@ -109,38 +109,14 @@ std::vector<uint8_t> SocketManager::DataToBytes(int protocol, std::span<const ui
 
 // --- callbacks ---
 
-void SocketManager::Raise(engine::Action<> SocketManager::*callback)
+void SocketManager::LogCallbackFailure()
 {
-    engine::Action<> handler;
-    {
-        std::lock_guard lock(callbackMutex_);
-        handler = this->*callback;
-    }
-    if (!handler) {
-        return;
-    }
-    try {
-        handler();
-    } catch (...) {
-        engine::Log::Exception(std::current_exception());
-    }
+    engine::Log::Exception(std::current_exception());
 }
 
 void SocketManager::RaiseErrorCode(NetErrorEnum code)
 {
-    engine::Action<int> handler;
-    {
-        std::lock_guard lock(callbackMutex_);
-        handler = OnErrorCode;
-    }
-    if (!handler) {
-        return;
-    }
-    try {
-        handler(static_cast<int>(code));
-    } catch (...) {
-        engine::Log::Exception(std::current_exception());
-    }
+    Raise(&SocketManager::OnErrorCode, static_cast<int>(code));
 }
 
 // --- connecting ---

@@ -106,7 +106,24 @@ private:
     void OnReceived(std::span<const uint8_t> bytes);
     void OnReceiveEnded(const std::string& error);
     void SenderLoop();
-    void Raise(engine::Action<> SocketManager::*callback);
+    // Calls a callback copied under the lock; one that throws is logged.
+    template <class... Args> void Raise(engine::Action<Args...> SocketManager::*callback, Args... args)
+    {
+        engine::Action<Args...> handler;
+        {
+            std::lock_guard lock(callbackMutex_);
+            handler = this->*callback;
+        }
+        if (!handler) {
+            return;
+        }
+        try {
+            handler(args...);
+        } catch (...) {
+            LogCallbackFailure();
+        }
+    }
+    static void LogCallbackFailure();
     void RaiseErrorCode(NetErrorEnum code);
     void ReapFinished();
     static void DropClients(std::vector<std::shared_ptr<engine::net::TcpClient>>& clients);

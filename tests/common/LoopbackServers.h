@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -22,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -217,7 +220,18 @@ public:
         return false;
     }
 
-    /// Stops the server.
+    /// Starts serving a fresh temporary folder (Root()), deleted again by Stop.
+    bool StartInTempFolder(const std::string& user, const std::string& password)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwood-ftp-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return false;
+        }
+        root_ = pattern;
+        return Start(root_, user, password);
+    }
+
+    /// Stops the server (and deletes the folder of StartInTempFolder).
     void Stop()
     {
         if (pid_ > 0) {
@@ -226,7 +240,15 @@ public:
             ::waitpid(pid_, &status, 0);
             pid_ = -1;
         }
+        if (!root_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(root_, ec);
+            root_.clear();
+        }
     }
+
+    /// The folder of StartInTempFolder.
+    const std::filesystem::path& Root() const { return root_; }
 
     uint16_t Port() const { return port_; }
 
@@ -259,6 +281,35 @@ private:
 
     pid_t pid_ = -1;
     uint16_t port_ = 0;
+    std::filesystem::path root_;
+};
+
+/// Base of FTP test suites: one server on a temporary folder for the suite, login "tester" / "secret". Its tests
+/// are skipped when pyftpdlib is not installed.
+class FtpSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (FtpServer::Available()) {
+            server_ = std::make_unique<FtpServer>();
+            ready_ = server_->StartInTempFolder("tester", "secret");
+        }
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override
+    {
+        if (!FtpServer::Available()) {
+            GTEST_SKIP() << "python3-pyftpdlib is not installed";
+        }
+        ASSERT_TRUE(ready_) << "the local FTP server did not start";
+    }
+
+    /// A file in the served folder.
+    static std::filesystem::path ServerFile(const std::string& name) { return server_->Root() / name; }
+
+    static inline std::unique_ptr<FtpServer> server_;
+    static inline bool ready_ = false;
 };
 
 } // namespace loopback

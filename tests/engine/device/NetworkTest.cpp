@@ -292,34 +292,9 @@ TEST(HttpTest, FetchesFromALocalServerAndFromFiles)
 namespace {
 
 // pyftpdlib serving a temporary folder on 127.0.0.1, started once for the FTP tests.
-class FtpTest : public ::testing::Test
+class FtpTest : public loopback::FtpSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!loopback::FtpServer::Available()) {
-            return;
-        }
-        root_ = std::make_unique<TempFolder>();
-        server_ = std::make_unique<loopback::FtpServer>();
-        ready_ = server_->Start(root_->Path(), "tester", "secret");
-        port_ = server_->Port();
-    }
-
-    static void TearDownTestSuite()
-    {
-        server_.reset();
-        root_.reset();
-    }
-
-    void SetUp() override
-    {
-        if (!loopback::FtpServer::Available()) {
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";
-        }
-        ASSERT_TRUE(ready_) << "the local FTP server did not start";
-    }
-
     static net::FtpClient Client(std::string password = "secret")
     {
         net::FtpOptions options;
@@ -331,14 +306,8 @@ protected:
 
     static std::string Url(const std::string& path = "")
     {
-        return "ftp://127.0.0.1:" + std::to_string(port_) + "/" + path;
+        return "ftp://127.0.0.1:" + std::to_string(server_->Port()) + "/" + path;
     }
-    static fs::path ServerFile(const std::string& name) { return root_->Path() / name; }
-
-    static inline std::unique_ptr<TempFolder> root_;
-    static inline std::unique_ptr<loopback::FtpServer> server_;
-    static inline uint16_t port_ = 0;
-    static inline bool ready_ = false;
 };
 
 } // namespace

@@ -20,39 +20,13 @@ using platform_test::WriteFile;
 namespace {
 
 // pyftpdlib serving a temporary folder, started once for these tests.
-class FTPUtilTest : public ::testing::Test
+class FTPUtilTest : public loopback::FtpSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!loopback::FtpServer::Available()) {
-            return;
-        }
-        root_ = std::make_unique<platform_test::TempFolder>();
-        server_ = std::make_unique<loopback::FtpServer>();
-        ready_ = server_->Start(root_->Path(), "tester", "secret");
-    }
-    static void TearDownTestSuite()
-    {
-        server_.reset();
-        root_.reset();
-    }
-    void SetUp() override
-    {
-        if (!loopback::FtpServer::Available()) {
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";
-        }
-        ASSERT_TRUE(ready_) << "the local FTP server did not start";
-    }
-
     static std::string Host() { return "127.0.0.1:" + std::to_string(server_->Port()); }
     static FTPUtil Client(const std::string& password = "secret") { return FTPUtil(Host(), "tester", password); }
-    static fs::path ServerFile(const std::string& name) { return root_->Path() / name; }
 
     platform_test::TempFolder local_;
-    static inline std::unique_ptr<platform_test::TempFolder> root_;
-    static inline std::unique_ptr<loopback::FtpServer> server_;
-    static inline bool ready_ = false;
 };
 
 } // namespace
