@@ -3,6 +3,7 @@
 #include "core/runners/WorkerLimit.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/resources/Registration.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ void AsyncAction::QueueOnMainThread(engine::Action<> action)
 
 void AsyncAction::QueueOnMainThread(engine::Action<> action, float time)
 {
+    // The pass needs the instance; only the main thread may make it.
+    if (engine::MainThread::IsMainThread()) {
+        Instance();
+    }
     Queues& q = TheQueues();
     if (time != 0.0f) {
         std::lock_guard lock(q.delayedLock);

@@ -9,8 +9,8 @@
 /// Moves work between threads: actions queued from any thread run on the main thread in the next frame (or once a
 /// delay of wall-clock time has passed), and actions handed to RunAsync run on the thread pool, at most
 /// `maxThreads` at a time. Its per-frame pass runs while the component (on the shared object of DDOLSingleton) is
-/// enabled; the queues are the one instance's whatever object a call comes through, so they are static here and
-/// any thread may use them without reaching the instance.
+/// enabled; queuing on the main thread makes it, and so does Instance(). The queues are the one instance's whatever
+/// object a call comes through, so they are static here and any thread may use them without reaching the instance.
 ///
 ///     AsyncAction::RunAsync([] {
 ///         auto data = LoadSlowly();                                  // on a pool thread
