@@ -2,7 +2,7 @@
 
 #include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
-#include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -157,8 +158,8 @@ int GameApp::Run(const Options& options)
     }
 
     engine::SetupResources(runtime, options.assetsDir);
-    // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
-    InstallStandIns(runtime);
+    Tarnwood::BattleServicesImpl::Install(runtime);
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
