@@ -793,6 +793,9 @@ private:
         }
         stage.type = t->second;
         if (auto path = node.Find("path")) {
+            if (stage.type == StageType::Copter) {
+                path->Fail("a Copter stage gives no path: the player's one stop is its seat in the helicopter");
+            }
             if (path->IsString()) {
                 auto named = namedPaths_.find(path->String());
                 if (named == namedPaths_.end()) {

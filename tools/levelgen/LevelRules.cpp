@@ -160,6 +160,15 @@ private:
         if (s.type == StageType::Defense && stops.size() > 2) {
             Fail(s.where, name + " keeps the player on one or two stops, not " + std::to_string(stops.size()));
         }
+        if (s.type == StageType::Snipe) {
+            for (std::size_t stop : stops) {
+                const PathNode& perch = s.path[stop];
+                if (perch.position.y < 4.0f) {
+                    Fail(perch.where,
+                         "a sniper's perch stands at least 4 m up, this one at " + Metres(perch.position.y));
+                }
+            }
+        }
         CheckRuns(s);
         for (std::size_t w = 0; w < s.waves.size(); ++w) {
             const Wave& wave = s.waves[w];
@@ -168,12 +177,6 @@ private:
             }
             for (const Spawn& spawn : wave.spawns) {
                 CheckSpawn(s, s.path[s.StopOfWave(w)], spawn);
-            }
-        }
-        if (s.type == StageType::Snipe) {
-            const PathNode& perch = s.path[stops.front()];
-            if (perch.position.y < 4.0f) {
-                Fail(perch.where, "a sniper's perch stands at least 4 m up, this one at " + Metres(perch.position.y));
             }
         }
         if (s.boss) {
