@@ -362,6 +362,11 @@ TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)
          },
          "stages[0].path: a Copter stage gives no path"},
         {[](Json& j) { j["stages"][0]["type"] = "Boss"; }, "needs a \"boss\" where the boss stands"},
+        {[](Json& j) {
+             j["stages"][0]["also"] = {2001};
+             j["stages"][0]["survivor"] = Json::parse(R"~({"from": [-6, 3], "path": [[-3, 1]]})~");
+         },
+         "has a survivor, which serves one stage"},
         {[](Json& j) { j["stages"][0]["type"] = "Snipe"; }, "a sniper's perch stands at least 4 m up"},
         {[](Json& j) { j["stages"][0]["waves"][0] = Json::array(); },
          "stages[0].waves[0]: a wave has at least one spawn"},
@@ -382,7 +387,7 @@ TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)
         {lane(R"~({"from": [0, 4], "walk": [[0, 2.5]]})~"), "starts 4.00 m from its stop"},
         {lane(R"~({"from": [0, 30], "walk": [[3, 15], [3, 1]]})~"), "degrees off the facing of its stop"},
         {lane(R"~({"from": [9, 40], "walk": [[9, 28]]})~"), "ends out of sight of its stop at (0.0, 0.0, 0.0): "
-                                                            "Scenery/House/Body is in the way"},
+                                                            "Scenery/House/Body (8.0, 3.0, 20.0) is in the way"},
         {lane(R"~({"from": [8, 35], "walk": [[8, 6], [0.5, 2.5]]})~"), "walks through Scenery/House/Body"},
         {lane(R"~({"from": [0, 30], "walk": [{"jump": [0, 3, 10], "land": [0, 0, 8]}]})~"),
          "a jump is followed by a point to walk to"},

@@ -41,6 +41,12 @@ std::string At(const Vector3& p)
     return out.str();
 }
 
+/// A solid as messages name it: its object and where its centre stands.
+std::string Named(const Solid& solid)
+{
+    return solid.object + " " + At(solid.center);
+}
+
 float Flat(const Vector3& a, const Vector3& b)
 {
     return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
@@ -143,6 +149,11 @@ private:
         if (s.survivor && s.type != StageType::Normal && s.type != StageType::Defense) {
             Fail(s.survivor->where, "survivors run on Normal and Defense stages only");
         }
+        if (!s.also.empty() && (s.copter || s.boss || s.survivor)) {
+            // The helicopter, the boss creator and the survivor creator each answer to one stage id.
+            Fail(s.where, name + " has a " + (s.copter ? "helicopter" : s.boss ? "boss" : "survivor") +
+                              ", which serves one stage: lay out the other stages on their own, without \"also\"");
+        }
         if (stops.empty()) {
             Fail(s.where, name + " needs a path with at least one \"stop\"");
         }
@@ -205,7 +216,7 @@ private:
                 FirstSolidOnSegment(level_.solids, a.position + up, b.position + up,
                                     [&](const Solid& solid) { return solid.walk && !moved.count(solid.element); });
             if (hit) {
-                Fail(b.where, "the run to this node passes through " + hit->object);
+                Fail(b.where, "the run to this node passes through " + Named(*hit));
             }
         }
     }
@@ -290,7 +301,7 @@ private:
         const Vector3 chest = spot + Vector3(0, 1.2f, 0);
         if (const Solid* hit =
                 FirstSolidOnSegment(level_.solids, eye, chest, [](const Solid& solid) { return solid.sight; })) {
-            Fail(spawn.where, what + " ends out of sight of its stop at " + At(stop.position) + ": " + hit->object +
+            Fail(spawn.where, what + " ends out of sight of its stop at " + At(stop.position) + ": " + Named(*hit) +
                                   " is in the way");
         }
         if (s.type == StageType::Snipe) {
@@ -318,7 +329,7 @@ private:
         for (const WalkPoint& p : all) {
             if (const Solid* hit = FirstSolidOnSegment(level_.solids, at + up, p.position + up,
                                                        [](const Solid& solid) { return solid.walk; })) {
-                Fail(where, what + " walks through " + hit->object + " on the way to " + At(p.position));
+                Fail(where, what + " walks through " + Named(*hit) + " on the way to " + At(p.position));
             }
             at = p.jump ? p.land : p.position;
         }

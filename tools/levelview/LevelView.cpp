@@ -138,7 +138,7 @@ std::vector<Shot> ViewSession::EveryStop(const std::filesystem::path& folder) co
         engine::Transform* seat = root->GetTransform()->Find("Helicopter/Dolly/PlayerRoot");
         if (seat) {
             for (int i = 0; i < 3; ++i) {
-                shots.push_back({group + "/Helicopter/Dolly/PlayerRoot", i / 3.0f,
+                shots.push_back({group + "/Helicopter/Dolly/PlayerRoot", i / 2.0f,
                                  folder / (prefix + "Seat_" + std::to_string(i) + ".png")});
             }
             continue;

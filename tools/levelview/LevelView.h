@@ -49,7 +49,7 @@ public:
     /// Error lines logged while the scene loaded.
     int LoadErrors() const { return loadErrors_; }
 
-    /// Every stop of every stage, and three seats along each helicopter track, named
+    /// Every stop of every stage, and the seat at the start, middle and end of each helicopter track, named
     /// "<folder>/<scene>_<group>_<anchor>.png".
     std::vector<Shot> EveryStop(const std::filesystem::path& folder) const;
 
