@@ -190,6 +190,11 @@ void ViewSession::PlaceMarkers(engine::GameObject* anchor)
         m->GetTransform()->SetLocalScale(scale);
         m->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     };
+    if (engine::Transform* boss = stage->Find("Boss")) {
+        // The boss stands taller than its minions.
+        mark(engine::PrimitiveType::Capsule, boss->Position() + engine::Vector3(0, 1.6f, 0),
+             engine::Vector3(1.3f, 1.6f, 1.3f));
+    }
     for (std::size_t w = first; w < last; ++w) {
         for (engine::Transform* spawn : ChildrenStartingWith(waves[w], "Spawn_")) {
             // A full-size figure where the enemies appear; a disc on the ground where they end up, which would
