@@ -2,6 +2,8 @@
 
 #include "app/PreferencesKeeper.h"
 #include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Paths.h"
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -42,9 +45,9 @@ void OnSignal(int)
     g_interrupted = true;
 }
 
+// A run that cannot start says why in one line.
 int Fail(int code, const std::string& message)
 {
-    engine::Log::Error(message);
     std::fprintf(stderr, "tarnwood: %s\n", message.c_str());
     return code;
 }
@@ -77,6 +80,13 @@ int GameApp::Run(const Options& options)
     // context.
     std::unique_ptr<engine::Window> window;
     engine::Runtime runtime;
+    // Scripted and off-screen runs are heard by nobody: unless an audio driver is asked for, they mix into the
+    // null output, so a machine without a sound card stays quiet.
+    if ((options.headless || options.noRender) && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        engine::AudioSettings audio;
+        audio.backend = engine::AudioBackendKind::Null;
+        runtime.AddService(std::make_unique<engine::AudioSystem>(audio));
+    }
     engine::Random::InitState(options.seed
                                   ? static_cast<int>(*options.seed)
                                   : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -103,7 +113,7 @@ int GameApp::Run(const Options& options)
         window = engine::Window::Create(windowOptions, error);
         if (!window) {
             return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") + " window: " +
-                               error + (options.headless ? "" : " (--headless renders without a display)"));
+                               error + (options.headless ? "" : "; --headless renders off-screen"));
         }
         device = window->CreateDevice(error);
         if (!device) {
@@ -147,7 +157,8 @@ int GameApp::Run(const Options& options)
     }
 
     engine::SetupResources(runtime, options.assetsDir);
-    // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
+    Tarnwood::BattleServicesImpl::Install(runtime);
+    // The lobby screens are not built yet: a stand-in keeps the game flow going.
     InstallStandIns(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();

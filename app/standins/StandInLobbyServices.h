@@ -34,7 +34,8 @@ public:
     void InitPreview() override {}
     void DisposePreview() override {}
     void InitStagePreview() override {}
-    void SetStagePreview() override {}
+    /// Puts the main camera where the lobby's backdrop is framed.
+    void SetStagePreview() override;
     void DisposeStagePreview() override {}
     void InitSnipeGuide() override {}
     void DisposeSnipeGuide() override {}

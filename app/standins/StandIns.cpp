@@ -1,6 +1,5 @@
 #include "app/standins/StandIns.h"
 
-#include "app/standins/StandInBattleServices.h"
 #include "app/standins/StandInLobbyServices.h"
 
 #include <memory>
@@ -9,7 +8,6 @@ namespace app {
 
 void InstallStandIns(engine::Runtime& runtime)
 {
-    Tarnwood::BattleServices::Install(runtime, std::make_unique<StandInBattleServices>());
     Tarnwood::LobbyServices::Install(runtime, std::make_unique<StandInLobbyServices>());
 }
 

@@ -6,8 +6,8 @@ class Runtime;
 
 namespace app {
 
-/// Installs the stand-ins of the services that the battle and the lobby screens will provide (see
-/// StandInBattleServices and StandInLobbyServices), so that the game flow runs before they exist.
+/// Installs the stand-in of the services that the lobby screens will provide (see StandInLobbyServices), so that the
+/// game flow runs before they exist.
 void InstallStandIns(engine::Runtime& runtime);
 
 } // namespace app

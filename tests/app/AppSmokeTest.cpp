@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,10 +22,12 @@ struct RunResult
     std::string output;
 };
 
-RunResult RunGame(const std::string& arguments)
+/// Runs the game with `arguments` in the environment changed by `environment` (as env(1) takes it).
+RunResult RunGame(const std::string& arguments,
+                  const std::string& environment = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy")
 {
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE +
-                          "' --assets '" + TARNWOOD_GAME_ASSETS + "' " + arguments + " 2>&1";
+    std::string command =
+        "env " + environment + " '" + TARNWOOD_EXE + "' --assets '" + TARNWOOD_GAME_ASSETS + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -60,6 +63,35 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+/// The lines of an output that are not the game's own ("[Level] ..." log lines and "tarnwood: ..." messages):
+/// what libraries printed by themselves.
+std::vector<std::string> ForeignLines(const std::string& output)
+{
+    std::vector<std::string> foreign;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) {
+            end = output.size();
+        }
+        const std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.front() != '[' && line.rfind("tarnwood: ", 0) != 0) {
+            foreign.push_back(line);
+        }
+        start = end + 1;
+    }
+    return foreign;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
 
 int Saturation(const engine::Color& c)
 {
@@ -155,6 +187,45 @@ TEST_F(AppSmoke, TheGameMakesItsSaveOnAFirstRunReachesTheLobbyAndLoadsTheSaveOnT
     EXPECT_NE(second.output.find("Procedure Launch -> Main"), std::string::npos) << second.output;
 }
 
+TEST_F(AppSmoke, ScriptedRunsWithoutASoundCardAreQuiet)
+{
+    // No audio driver asked for: a run without rendering, from an empty folder, twice (a new save, then a loaded
+    // one), mixes into the null output and writes no error and nothing of the libraries'.
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    const std::string arguments = "--no-render --frames 300 --data-dir '" + data.string() + "' --ntp-host 127.0.0.1";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const RunResult result = RunGame(arguments, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("[Error]"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("[Exception]"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("Audio: "), std::string::npos) << result.output;
+        EXPECT_EQ(ForeignLines(result.output), std::vector<std::string>{}) << result.output;
+    }
+}
+
+TEST_F(AppSmoke, AWindowedRunWithoutASoundDeviceWarnsOnceAndTheLibrariesStayQuiet)
+{
+    // A window on an explicitly asked driver, and no audio driver asked for: the sound device is tried.
+    const RunResult result = RunGame("--frames 5 --data-dir '" + File("data") + "' --ntp-host 127.0.0.1",
+                                     "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LE(CountOf(result.output, "Audio: "), 1u) << result.output;
+    EXPECT_EQ(ForeignLines(result.output), std::vector<std::string>{}) << result.output;
+}
+
+TEST_F(AppSmoke, WithoutADisplayAWindowedRunSaysSoInOneLineAndFails)
+{
+    const RunResult result =
+        RunGame("--frames 5 --data-dir '" + File("data") + "'",
+                "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy");
+    EXPECT_NE(result.exitCode, 0) << result.output;
+    EXPECT_EQ(CountOf(result.output, "\n"), 1u) << result.output;
+    EXPECT_NE(result.output.find("no display found"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--headless renders off-screen"), std::string::npos) << result.output;
+}
+
 TEST_F(AppSmoke, ABrokenTableStopsTheGameWithOneClearMessageAndNoSave)
 {
     const std::filesystem::path assets = dir_ / "assets";
@@ -185,4 +256,25 @@ TEST_F(AppSmoke, AMissingAssetsFolderIsAClearError)
     int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(output.find("does not exist"), std::string::npos) << output;
+}
+
+TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
+{
+    RunResult run = RunGame("--scene Scenes/BattleViewDemo --data-dir '" + File("data") +
+                            "' --headless --frames 212 --screenshot 150:" + File("scope.png") + " --screenshot 212:" +
+                            File("hit.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto scope = engine::Texture2D::FromFile(File("scope.png"));
+    auto hit = engine::Texture2D::FromFile(File("hit.png"));
+    ASSERT_TRUE(scope && hit);
+    // The scope's frame covers the screen's top; its window shows the scene.
+    const engine::Color32 frame(scope->GetPixel(10, 950));
+    EXPECT_LT(frame.r + frame.g + frame.b, 40);
+    const engine::Color32 window(scope->GetPixel(270, 600));
+    EXPECT_GT(window.r + window.g + window.b, 200);
+    // The hit overlay reddens the screen's edge.
+    const engine::Color32 edge(hit->GetPixel(4, 480));
+    EXPECT_GT(edge.r, edge.g + 60);
 }
