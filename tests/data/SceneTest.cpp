@@ -5,6 +5,7 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Bounds.h"
 #include "engine/base/Log.h"
 #include "engine/camera/SmoothPath.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,7 @@
 #include "tools/levelview/LevelView.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
@@ -91,6 +93,39 @@ std::vector<engine::Transform*> Children(engine::Transform* parent, const std::s
         }
     }
     return out;
+}
+
+/// How far the battle's camera rig sees: the far plane of its first-person view.
+float RigFarPlane()
+{
+    const nlohmann::json rig =
+        nlohmann::json::parse(datacheck::ReadSource("Prefabs/Camera/CameraMgr.prefab.json"), nullptr, false, true);
+    if (rig.is_object() && rig.contains("children")) {
+        for (const nlohmann::json& child : rig["children"]) {
+            if (child.value("name", "") == "CM FirstPerson") {
+                return child["components"][0]["fields"]["lens"].value("farClipPlane", 0.0f);
+            }
+        }
+    }
+    return 0.0f;
+}
+
+/// Where the player's eyes can be in a stage: above every stop and along a helicopter's flight.
+std::vector<engine::Vector3> Eyes(engine::Transform* group)
+{
+    std::vector<engine::Vector3> eyes;
+    for (engine::Transform* stop : Children(group, "Stop_")) {
+        eyes.push_back(stop->Position() + engine::Vector3(0, 1.6f, 0));
+    }
+    if (engine::Transform* track = group->Find("Helicopter/Track")) {
+        if (const auto* path = track->GetGameObject()->GetComponent<engine::SmoothPath>()) {
+            for (int i = 0; i <= 10; ++i) {
+                eyes.push_back(path->EvaluatePositionAtUnits(path->PathLength() * i / 10.0f) +
+                               engine::Vector3(0, 1.6f, 0));
+            }
+        }
+    }
+    return eyes;
 }
 
 /// The stage ids a group serves, from its name ("Stage_1+2001").
@@ -192,6 +227,8 @@ TEST_F(BattleSceneTest, EveryBattleSceneLoadsAndCarriesTheAnchorsOfEveryStageItS
     const std::set<int> survivors = SurvivorStages();
     ASSERT_FALSE(survivors.empty()) << "assets/README.md names no survivor stage";
     const std::vector<std::string>& buildList = runtime_->Scenes().BuildList();
+    const float farPlane = RigFarPlane();
+    ASSERT_GT(farPlane, 0.0f) << "no first-person view in Prefabs/Camera/CameraMgr";
     auto check = [&](const BattleScene& scene) {
         EXPECT_NE(std::find(buildList.begin(), buildList.end(), "Scenes/" + scene.name), buildList.end())
             << "not in Scenes/BuildList.json";
@@ -221,6 +258,21 @@ TEST_F(BattleSceneTest, EveryBattleSceneLoadsAndCarriesTheAnchorsOfEveryStageItS
         }
         EXPECT_EQ(lights, 1);
         EXPECT_LE(meshes, 500) << "meshes";
+
+        // The sky dome is drawn behind everything, so scenery past the rig's far plane merely ends against the
+        // sky; but a dome cut by the far plane would show the screen's clear colour.
+        std::vector<engine::Vector3> eyes;
+        for (const auto& [id, group] : groups) {
+            const std::vector<engine::Vector3> more = Eyes(group);
+            eyes.insert(eyes.end(), more.begin(), more.end());
+        }
+        engine::GameObject* sky = engine::GameObject::Find("Sky");
+        ASSERT_NE(sky, nullptr) << "no sky dome";
+        const engine::Bounds dome = sky->GetComponent<engine::MeshRenderer>()->GetBounds();
+        for (const engine::Vector3& eye : eyes) {
+            EXPECT_LE(engine::Vector3::Distance(eye, dome.center) + dome.extents.x, farPlane)
+                << "the sky's far side from (" << eye.x << ", " << eye.y << ", " << eye.z << ")";
+        }
 
         for (const auto& [id, type] : scene.stages) {
             SCOPED_TRACE("stage " + std::to_string(id));

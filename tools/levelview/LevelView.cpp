@@ -234,7 +234,7 @@ std::shared_ptr<engine::Texture2D> ViewSession::Render(const Shot& shot, std::os
     engine::Camera* camera = eye->AddComponent<engine::Camera>();
     camera->SetFieldOfView(options_.fieldOfView);
     camera->SetNearClipPlane(0.1f);
-    camera->SetFarClipPlane(1000.0f);
+    camera->SetFarClipPlane(options_.farClipPlane);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
     const engine::Vector3 forward = anchor->GetTransform()->Forward();

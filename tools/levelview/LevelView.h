@@ -33,8 +33,9 @@ struct ViewOptions
     int height = 960;
     float fieldOfView = 60.0f;
     float eyeHeight = 1.6f;
-    float pitch = 4.0f;  ///< degrees looking down
-    bool markers = true; ///< stand-in enemies where the waves of the viewed stop appear and attack
+    float farClipPlane = 400.0f; ///< as far as the battle's camera rig sees
+    float pitch = 4.0f;          ///< degrees looking down
+    bool markers = true;         ///< stand-in enemies where the waves of the viewed stop appear and attack
 };
 
 /// A scene loaded through the engine's own loader, off-screen, ready to be looked at from its anchors.
