@@ -72,8 +72,7 @@ int RunLevelgen(const std::vector<std::string>& args, std::ostream& err)
             listing += (folder / file.path).string() + "\n";
         }
         if (!stamp.empty()) {
-            tools::WriteFileIfChanged(stamp, listing);
-            std::filesystem::last_write_time(stamp, std::filesystem::file_time_type::clock::now());
+            tools::WriteStamp(stamp, listing);
         }
         if (!depfile.empty()) {
             tools::WriteDepFile(depfile, stamp.empty() ? positional[1] : stamp, level.dependencies);
