@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include "app/PreferencesKeeper.h"
-#include "app/standins/StandIns.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -158,8 +158,7 @@ int GameApp::Run(const Options& options)
 
     engine::SetupResources(runtime, options.assetsDir);
     Tarnwood::BattleServicesImpl::Install(runtime);
-    // The lobby screens are not built yet: a stand-in keeps the game flow going.
-    InstallStandIns(runtime);
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);

@@ -278,3 +278,42 @@ TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
     const engine::Color32 edge(hit->GetPixel(4, 480));
     EXPECT_GT(edge.r, edge.g + 60);
 }
+
+TEST_F(AppSmoke, AFirstRunShowsTheLoadingPageWhileTheLobbyLoads)
+{
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    RunResult run = RunGame("--headless --data-dir '" + data.string() + "' --ntp-host 127.0.0.1 --frames 12 " +
+                            "--screenshot 8:" + File("loading.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto shot = engine::Texture2D::FromFile(File("loading.png"));
+    ASSERT_TRUE(shot);
+    // The page's amber title and emblem over its navy backdrop.
+    int amber = 0;
+    for (int y = 480; y < 960; y += 2) {
+        for (int x = 0; x < 540; x += 2) {
+            engine::Color32 c(shot->GetPixel(x, y));
+            amber += c.r > 200 && c.g > 130 && c.g < 200 && c.b < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(amber, 500);
+    EXPECT_EQ(engine::Color32(shot->GetPixel(4, 4)).b > 40, true) << "the backdrop is navy, not black";
+}
+
+TEST_F(AppSmoke, TheSharedScreensShowcasePlaysItsScriptWithoutAnError)
+{
+    const std::string script = std::string(TARNWOOD_SOURCE_DIR) + "/tests/screens/SharedScreensDemo.input";
+    RunResult run =
+        RunGame("--headless --scene Scenes/SharedScreensDemo --input '" + script +
+                "' --frames 390 --screenshot 90:" + File("rewards.png") + " --screenshot 245:" + File("chest.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("left the screen unclaimed"), std::string::npos) << "every reward window was claimed";
+    for (const char* name : {"rewards.png", "chest.png"}) {
+        auto shot = engine::Texture2D::FromFile(File(name));
+        ASSERT_TRUE(shot) << name;
+        EXPECT_EQ(shot->Width(), 540);
+    }
+}
