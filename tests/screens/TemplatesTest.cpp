@@ -48,6 +48,9 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem",
+    "Prefabs/UI/UIWeaponDetailWindow/UIWeaponDetailWindow",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,

@@ -51,6 +51,10 @@ TEST_F(WeaponScreensPicturesTest, TheWeaponScreensDrawInEveryLongLanguage)
     GivePieces(101, 5);
     SetBalance(static_cast<int>(CoinType::money), 2000);
     WeaponCtrl::Instance().UnlockWeapon(202, WeaponUnlockWay::Other);
+    WeaponCtrl::Instance().UnlockWeapon(204, WeaponUnlockWay::Other);
+    GivePieces(204, 40);
+    // The tutorial's spotlight would dim the pictures; the scripted runs show it.
+    PlayerMgr::Instance().OverGuideType(GuideType::ClickUnlockWeaponBtn_204, false);
     struct Shot
     {
         const char* name;
@@ -67,13 +71,19 @@ TEST_F(WeaponScreensPicturesTest, TheWeaponScreensDrawInEveryLongLanguage)
         {"detail_piece", [] { OpenDetail(201); }},
         {"detail_buy", [] { OpenDetail(104); }},
         {"detail_get", [] { OpenDetail(105); }},
+        {"detail_levelup",
+         [this] {
+             UIWeaponDetailWindow* window = OpenDetail(204);
+             Run(0.6f);
+             window->OnUpgradeBtnClick();
+         }},
     };
     for (::Language language : {::Language::English, ::Language::German, ::Language::French}) {
         LanguageCtrl::Instance()->SetLanguage(language);
         for (const Shot& shot : shots) {
             SCOPED_TRACE(shot.name);
             shot.open();
-            Run(1.0f);
+            Run(shot.name == std::string("detail_levelup") ? 0.35f : 1.0f);
             std::vector<engine::Color32> pixels;
             ASSERT_TRUE(render_->Device().ReadPixels(nullptr, engine::RectInt(0, 0, 1080, 1920), pixels));
             const engine::Color32 centre = pixels[static_cast<size_t>(1000 * 1080 + 540)];

@@ -1,5 +1,7 @@
 #include "tests/screens/WeaponScreensTestSupport.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/config/StageMgr.h"
@@ -23,6 +25,13 @@
 namespace screentest {
 
 using namespace Tarnwood;
+
+void WeaponScreenTest::SetUp()
+{
+    ScreenTest::SetUp();
+    ASSERT_EQ(engine::AudioSystem::Find(), nullptr) << "no sound was made before the tests' own output";
+    runtime_->AddService(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+}
 
 void WeaponScreenTest::ReachStage(int num)
 {

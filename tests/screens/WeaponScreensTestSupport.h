@@ -19,6 +19,9 @@ namespace screentest {
 class WeaponScreenTest : public ScreenTest
 {
 protected:
+    /// The screen test, with sounds that play until the test mixes them (so that plays can be counted).
+    void SetUp() override;
+
     /// Wins normal stages in order until the furthest is stage number `num` (from 1).
     static void ReachStage(int num);
     /// The weapon's view.
@@ -39,7 +42,7 @@ protected:
 
     /// The text of the newest tip on screen, or empty.
     static std::string LastTip();
-    /// Pooled sounds now playing the clip named `clip` ("tab", "equip", ...).
+    /// Pooled sounds playing the clip named `clip` ("tab", "equip", ...): the plays of the test, as nothing ends.
     static int Playing(const std::string& clip);
     /// The spotlight is up.
     static bool GuideShowing();

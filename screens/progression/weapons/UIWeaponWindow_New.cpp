@@ -126,19 +126,34 @@ void UIWeaponWindow_New::InitWeaponScroller()
     WeaponCtrl& weapons = WeaponCtrl::Instance();
     const std::shared_ptr<WeaponData> equipped =
         weapons.GetEquipedWeaponData(stage != nullptr ? stage->stageType : StageType::Normal);
+    // A kind without a toggle (a shotgun in the normal slot) leaves the list as it is, and the title and later
+    // reloads with it; a list never filled yet shows the kind it starts with rather than nothing.
+    bool showKind = true;
     if (equipped != nullptr && equipped->Config != nullptr) {
-        _currentType = equipped->Config->weaponType;
+        if (HasToggle(equipped->Config->weaponType)) {
+            _currentType = equipped->Config->weaponType;
+        } else {
+            showKind = _currentWeaponList.empty();
+        }
     }
     const int position = equipped != nullptr ? weapons.GetWeaponDataIndexOfType(equipped) : 0;
     UIWeaponInfoScroller* scroller = _infoScroller.Get();
     if (scroller != nullptr) {
         scroller->Init();
     }
-    InitInfoPanel();
+    if (showKind) {
+        InitInfoPanel();
+    }
     if (scroller != nullptr) {
         scroller->JumpToItem(position);
     }
     UpdateTitle();
+}
+
+bool UIWeaponWindow_New::HasToggle(WeaponType type)
+{
+    return type == WeaponType::Handgun || type == WeaponType::Musket || type == WeaponType::Sniper ||
+           type == WeaponType::MachineGun;
 }
 
 void UIWeaponWindow_New::InitInfoPanel()
@@ -163,7 +178,6 @@ void UIWeaponWindow_New::InitInfoPanel()
         handler = engine::Action<bool>(this, &UIWeaponWindow_New::OnMachineGunToggleValueChanged);
         break;
     default:
-        // Shotguns have no toggle: the list keeps what it showed.
         return;
     }
     if (toggle == nullptr) {

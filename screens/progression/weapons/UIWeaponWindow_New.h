@@ -81,7 +81,9 @@ public:
     void OnMusketToggleValueChanged(bool isOn);
     void OnMachineGunToggleValueChanged(bool isOn);
     void OnSniperToggleValueChanged(bool isOn);
-    /// The kind of the weapon equipped for the current stage: its list, brought to that weapon, and the title.
+    /// The kind of the weapon equipped for the current stage: its list, brought to that weapon, and the title. For a
+    /// kind without a toggle (shotguns) the list keeps the kind it shows (the first opening shows handguns) and is
+    /// brought to the equipped weapon's position among its own kind.
     void InitWeaponScroller();
     /// Turns the toggle of the shown kind on (or calls its handler when it is on already); a kind without a
     /// toggle (shotguns) leaves the list as it is.
@@ -121,6 +123,7 @@ private:
     void OnWeaponUnlock(const BaseEventArgs& args);
     void OnWeaponUpgrade(const BaseEventArgs& args);
     bool OpenedAsWindow() const;
+    static bool HasToggle(WeaponType type);
 
     WeaponType _currentType = WeaponType::Handgun;
     std::vector<std::shared_ptr<WeaponData>> _currentWeaponList;
