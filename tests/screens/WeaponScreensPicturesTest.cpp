@@ -23,26 +23,7 @@ namespace {
 
 using namespace Tarnwood;
 
-class WeaponScreensPicturesTest : public screentest::WeaponScreenTest
-{
-protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
-};
+using WeaponScreensPicturesTest = screentest::GlScreenTest<screentest::WeaponScreenTest>;
 
 TEST_F(WeaponScreensPicturesTest, TheWeaponScreensDrawInEveryLongLanguage)
 {
