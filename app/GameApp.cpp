@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/PreferencesKeeper.h"
+#include "app/StageStarter.h"
 #include "app/standins/StandIns.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,12 +12,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
-#include "engine/ui/controls/TextInput.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/TextInput.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
 
@@ -112,8 +113,8 @@ int GameApp::Run(const Options& options)
         std::string error;
         window = engine::Window::Create(windowOptions, error);
         if (!window) {
-            return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") + " window: " +
-                               error + (options.headless ? "" : "; --headless renders off-screen"));
+            return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") +
+                               " window: " + error + (options.headless ? "" : "; --headless renders off-screen"));
         }
         device = window->CreateDevice(error);
         if (!device) {
@@ -163,6 +164,11 @@ int GameApp::Run(const Options& options)
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.stage) {
+        engine::GameObject* starter = engine::GameObject::Create("StageStarter");
+        starter->AddComponent<StageStarter>()->stageId = *options.stage;
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     engine::SceneManager& scenes = runtime.Scenes();
     if (scenes.BuildList().empty()) {
         return Fail(3, "the build list Scenes/BuildList.json names no scene");

@@ -297,6 +297,11 @@ void PlayerCharacterController::Throw()
 
 // --- healing ---
 
+bool PlayerCharacterController::EnableUseTreat() const
+{
+    return _alive && _health < _maxHealth;
+}
+
 void PlayerCharacterController::OnUseTreat(const BaseEventArgs&)
 {
     // A dead character is not brought back: its health stays at 0.

@@ -27,6 +27,7 @@ void NormalBullet::Init(std::shared_ptr<const WeaponData> weaponConfig, engine::
     _originDir = originDir;
     Alive = true;
     IsLastOne = isLast;
+    _lastHit = engine::RaycastHit();
     if (_weaponData != nullptr) {
         if (_weaponData->UpgradeConfig != nullptr) {
             _damage = _weaponData->UpgradeConfig->damageGameNum;
@@ -72,6 +73,7 @@ void NormalBullet::OnUpdate()
         }
     }
     const engine::RaycastHit& hit = _hitResults[static_cast<size_t>(nearest)];
+    _lastHit = hit;
     engine::Collider* collider = hit.collider.Get();
     OnHit(collider != nullptr ? collider->GetTransform() : nullptr, hit.point);
 }

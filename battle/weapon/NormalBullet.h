@@ -38,6 +38,8 @@ public:
     float AliveTime() const { return _currentAliveTime; }
     /// Push given to a killed target along the bullet's forward.
     float Force() const { return _force; }
+    /// What the bullet struck (its collider and point); empty until it hits.
+    const engine::RaycastHit& LastHit() const { return _lastHit; }
 
     ENGINE_FIELDS_DERIVED(NormalBullet, BulletBase, _moveSpeed, _destroyDelay, _force)
 
@@ -54,6 +56,7 @@ private:
     float _criticalMulti = 1.0f;
     std::array<engine::RaycastHit, 10> _hitResults;
     float _currentAliveTime = 0.0f;
+    engine::RaycastHit _lastHit;
 };
 
 } // namespace Tarnwood

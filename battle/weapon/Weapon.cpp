@@ -145,8 +145,14 @@ void Weapon::CreateBullet(const engine::Vector3& origin, const engine::Vector3& 
     const bool isLast = CurrentTotalAmmo < 1;
     const float spread = _bulletSpreadAngle / 180.0f;
     for (int i = 0; i < pellets; ++i) {
-        const engine::Vector3 pelletDir =
-            spread != 0.0f ? engine::Vector3::Slerp(dir, engine::Random::InsideUnitSphere(), spread) : dir;
+        engine::Vector3 pelletDir = dir;
+        if (spread != 0.0f) {
+            // The slerp also shortens the vector towards the random point's length: only its direction counts, so
+            // that a pellet flies as fast as the others.
+            pelletDir = engine::Vector3::Slerp(dir, engine::Random::InsideUnitSphere(), spread);
+            const float length = pelletDir.Magnitude();
+            pelletDir = length > engine::Vector3::kEpsilon ? pelletDir / length : dir;
+        }
         CreateSingleBullet(origin, pelletDir, isLast);
     }
 }
@@ -204,7 +210,8 @@ void Weapon::CreateGunFireFx()
 int Weapon::Reload()
 {
     const int clip = _upgradeConfig != nullptr ? _upgradeConfig->clipSizeGameNum : 0;
-    int n = _addSingleAmmo ? 1 : clip - CurrentAmmo;
+    // A single bullet never overfills the clip.
+    int n = _addSingleAmmo ? std::min(1, clip - CurrentAmmo) : clip - CurrentAmmo;
     n = std::min(n, CurrentTotalAmmo - CurrentAmmo);
     n = std::max(n, 0);
     CurrentAmmo += n;

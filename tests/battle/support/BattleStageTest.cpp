@@ -168,6 +168,8 @@ void BattleStageTest::SetUp()
     TreasureBoxMgr::Instance().Init();
     PlayerMgr::Instance().Init();
     WeaponCtrl::Instance().Init();
+    // As the game controller's set-up does: the battle's weapon follows the model's stage type.
+    WeaponCtrl::Instance().BindGameModel(&GameCtrl::Instance().GameModel());
 
     for (int id = 1; id < static_cast<int>(EnumEventType::EventTypeEnd); ++id) {
         EventDispatcher::Instance().AddListener(static_cast<EnumEventType>(id), [this](const BaseEventArgs& args) {
