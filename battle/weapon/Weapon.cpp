@@ -434,6 +434,17 @@ int Weapon::AliveBulletCount() const
                                           [](const engine::Ref<BulletBase>& ref) { return ref.Get() != nullptr; }));
 }
 
+std::vector<BulletBase*> Weapon::AliveBullets() const
+{
+    std::vector<BulletBase*> out;
+    for (const engine::Ref<BulletBase>& ref : _aliveBulletList) {
+        if (BulletBase* bullet = ref.Get()) {
+            out.push_back(bullet);
+        }
+    }
+    return out;
+}
+
 int Weapon::AliveGunFireFxCount() const
 {
     return static_cast<int>(std::count_if(_aliveGunFireFxList.begin(), _aliveGunFireFxList.end(),

@@ -116,6 +116,8 @@ public:
     CrossHairBase* MirrorCrossHair() const;
     /// Bullets in flight.
     int AliveBulletCount() const;
+    /// The bullets in flight, oldest first.
+    std::vector<BulletBase*> AliveBullets() const;
     /// Muzzle flashes still playing.
     int AliveGunFireFxCount() const;
     /// Whether the rest sway has been requested (its timer runs, or the sway started).
