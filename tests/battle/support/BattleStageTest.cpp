@@ -32,11 +32,14 @@
 #include "game/config/BossConfigMgr.h"
 #include "game/config/ChapterConfigMgr.h"
 #include "game/config/ConstantMgr.h"
+#include "game/config/EnemyMgr.h"
 #include "game/config/MilitaryConfigMgr.h"
+#include "game/config/NotificationInfoMgr.h"
 #include "game/config/OfferConfigMgr.h"
 #include "game/config/QuestConfigTaskMgr.h"
 #include "game/config/RandomNameInfoMgr.h"
 #include "game/config/RankingConfigMgr.h"
+#include "game/config/RewardConfigMgr.h"
 #include "game/config/ShopGoodsMgr.h"
 #include "game/config/SignInConfigMgr.h"
 #include "game/config/SnipeStageMgr.h"
@@ -44,9 +47,11 @@
 #include "game/config/StageTypeMgr.h"
 #include "game/config/TreasureBoxMgr.h"
 #include "game/config/TreasureChestMgr.h"
+#include "game/config/TrunConfigMgr.h"
 #include "game/config/UnitConvertMgr.h"
 #include "game/config/WeaponConfigMgr.h"
 #include "game/flow/GameCtrl.h"
+#include "game/flow/IAAMgr.h"
 #include "game/player/PlayerMgr.h"
 #include "game/rules/SniperCtrl.h"
 #include "game/rules/WeaponCtrl.h"
@@ -89,6 +94,11 @@ void ReleaseSingletons()
     Singleton<BossConfigMgr>::Release();
     Singleton<TreasureBoxMgr>::Release();
     Singleton<ChapterConfigMgr>::Release();
+    Singleton<EnemyMgr>::Release();
+    Singleton<RewardConfigMgr>::Release();
+    Singleton<NotificationInfoMgr>::Release();
+    Singleton<TrunConfigMgr>::Release();
+    Singleton<IAAMgr>::Release();
     Singleton<EventDispatcher>::Release();
 }
 
@@ -149,6 +159,26 @@ void BattleStageTest::SetUp()
     NetworkClock::Install(
         *runtime_, std::make_unique<FixedClock>(engine::DateTime(2024, 3, 10, 12, 0, 0, engine::DateTimeKind::Utc)));
 
+    if (ReadsTables()) {
+        ReadTables();
+    }
+
+    for (int id = 1; id < static_cast<int>(EnumEventType::EventTypeEnd); ++id) {
+        EventDispatcher::Instance().AddListener(static_cast<EnumEventType>(id), [this](const BaseEventArgs& args) {
+            events_.push_back(engine::EnumToString(args.eventType));
+        });
+    }
+
+    if (auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr")) {
+        engine::Instantiate(prefab, nullptr, false);
+    } else {
+        ADD_FAILURE() << "no camera rig template";
+    }
+    UIController::Instance();
+}
+
+void BattleStageTest::ReadTables()
+{
     ConstantMgr::Init();
     UnitConvertMgr::Instance().Init();
     WeaponConfigMgr::Instance().Init();
@@ -170,19 +200,6 @@ void BattleStageTest::SetUp()
     WeaponCtrl::Instance().Init();
     // As the game controller's set-up does: the battle's weapon follows the model's stage type.
     WeaponCtrl::Instance().BindGameModel(&GameCtrl::Instance().GameModel());
-
-    for (int id = 1; id < static_cast<int>(EnumEventType::EventTypeEnd); ++id) {
-        EventDispatcher::Instance().AddListener(static_cast<EnumEventType>(id), [this](const BaseEventArgs& args) {
-            events_.push_back(engine::EnumToString(args.eventType));
-        });
-    }
-
-    if (auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr")) {
-        engine::Instantiate(prefab, nullptr, false);
-    } else {
-        ADD_FAILURE() << "no camera rig template";
-    }
-    UIController::Instance();
 }
 
 void BattleStageTest::TearDown()

@@ -62,6 +62,10 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    /// Whether SetUp reads the tables and the player record itself (a test that runs the launch says no).
+    virtual bool ReadsTables() const { return true; }
+    /// Reads the tables and the player record as the launch does.
+    void ReadTables();
 
     // --- the stage ---
 
