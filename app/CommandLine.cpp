@@ -24,7 +24,8 @@ std::string Usage()
 {
     return "usage: tarnwood [--assets DIR] [--data-dir DIR] [--seed N] [--ntp-host HOST]\n"
            "                [--headless | --no-render] [--size WxH] [--frames N] [--dt SECONDS]\n"
-           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--stage ID]\n";
+           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--dev-panel]\n"
+           "                [--stage ID]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, const std::filesystem::path& defaultAssets, Options& out,
@@ -67,6 +68,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::filesyste
                 return false;
             }
             out.ntpHost = v;
+        } else if (a == "--dev-panel") {
+            out.devPanel = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--no-render") {

@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 
+#include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
 #include "app/StageStarter.h"
-#include "app/standins/StandIns.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -20,6 +20,7 @@
 #include "engine/ui/controls/TextInput.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -159,11 +160,15 @@ int GameApp::Run(const Options& options)
 
     engine::SetupResources(runtime, options.assetsDir);
     Tarnwood::BattleServicesImpl::Install(runtime);
-    // The lobby screens are not built yet: a stand-in keeps the game flow going.
-    InstallStandIns(runtime);
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.devPanel) {
+        engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
+        starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     if (options.stage) {
         engine::GameObject* starter = engine::GameObject::Create("StageStarter");
         starter->AddComponent<StageStarter>()->stageId = *options.stage;

@@ -23,6 +23,7 @@ if(NOT TARNWOOD_PORTABLE_ONLY)
   find_package(OpenSSL 3 REQUIRED)                       # OpenSSL::Crypto
   find_package(CURL REQUIRED)                            # CURL::libcurl
   find_package(simdjson REQUIRED CONFIG)                 # simdjson::simdjson
+  find_package(pugixml REQUIRED CONFIG)                  # pugixml::pugixml
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)    # PkgConfig::STB (libstb.so holds the implementations)
   pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet) # PkgConfig::BULLET
   pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8) # PkgConfig::PCRE2 (regular expressions)

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # libraries
   libstb-dev libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsimdjson-dev
-  libssl-dev libcurl4-openssl-dev libboost-stacktrace-dev libpcre2-dev
+  libssl-dev libcurl4-openssl-dev libboost-stacktrace-dev libpcre2-dev libpugixml-dev
   # fonts (Latin and CJK)
   fonts-wqy-microhei
   # tests and benchmarks
