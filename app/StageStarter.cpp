@@ -3,12 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
+#include "game/config/ConstantMgr.h"
 #include "game/config/OfferConfigMgr.h"
 #include "game/config/SnipeStageMgr.h"
 #include "game/config/StageMgr.h"
 #include "game/flow/GameCtrl.h"
 #include "game/player/PlayerMgr.h"
 #include "game/rules/SniperCtrl.h"
+#include "game/rules/WeaponCtrl.h"
 #include "game/services/Analytics.h"
 
 #include <string>
@@ -61,8 +63,29 @@ bool StageStarter::EnterStage(int stageId)
                            ": no stage, sniper level or bounty stage has this id; the game stays in the lobby.");
         return false;
     }
+    EquipDefaultWeapon(game.GameModel().CurrentStageType);
     game.ChangeProcedure(GameProcedureState::EnterGame);
     return true;
+}
+
+void StageStarter::EquipDefaultWeapon(Tarnwood::StageType stageType)
+{
+    using namespace Tarnwood;
+    WeaponCtrl& weapons = WeaponCtrl::Instance();
+    const auto& constants = ConstantMgr::Config();
+    if (weapons.GetEquipedWeaponData(stageType) != nullptr || constants == nullptr) {
+        return;
+    }
+    int weaponId = constants->defaultWeaponId;
+    if (stageType == StageType::Snipe) {
+        weaponId = constants->defaultSniperWeaponId;
+    } else if (stageType == StageType::Defense || stageType == StageType::Copter) {
+        weaponId = constants->defaultMachineGunId;
+    }
+    weapons.UnlockWeapon(weaponId, WeaponUnlockWay::Other);
+    weapons.EquipWeapon(weaponId);
+    engine::Log::Info("--stage: no weapon was equipped for a " + engine::EnumToString(stageType) +
+                      " stage; the default one, " + std::to_string(weaponId) + ", is.");
 }
 
 } // namespace app

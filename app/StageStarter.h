@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/GameTypes.h"
 #include "engine/base/Fields.h"
 #include "engine/scene/Behaviour.h"
 
@@ -7,7 +8,8 @@ namespace app {
 
 /// The run option `--stage ID`: once the game flow first reaches the lobby (`Main`), enters that stage as the lobby's
 /// start buttons do, in the mode of the table that holds the id (the stage table: Normal; the sniper levels: Snipe;
-/// the bounty stages: BountyQuest, with the bounty task that plays it), whatever the player's progress. An id
+/// the bounty stages: BountyQuest, with the bounty task that plays it), whatever the player's progress: when no
+/// weapon is equipped for the stage's type yet, the constants' default one for it is unlocked and equipped. An id
 /// that no table holds is logged, and the run stays in the lobby.
 class StageStarter : public engine::Behaviour
 {
@@ -22,6 +24,9 @@ public:
 
     /// Enters `stageId` from the lobby; false (logged) when no table holds it.
     static bool EnterStage(int stageId);
+
+private:
+    static void EquipDefaultWeapon(Tarnwood::StageType stageType);
 };
 
 } // namespace app
