@@ -84,6 +84,8 @@ class PlayerTemplates : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The tables are read first: their reading sets the resources up on its own.
+        (void)Data();
         runtime_ = std::make_unique<engine::Runtime>();
         engine::SetupResources(*runtime_, BuildAssets());
         engine::SetupRendering(*runtime_, engine::CreateNullRenderDevice());
