@@ -16,6 +16,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,8 @@ private:
     // Hides the arms and the weapon while a scope with a lens shows the world (they would fill its view).
     void SetViewModelVisible(bool visible);
     void UpdateMove();
+    // Turns the character to `node`'s facing in half a second, then calls `onTurned`.
+    void TurnToFacing(PlayerPathNode* node, std::function<void()> onTurned);
 
     void OnTouchBegin(engine::Vector2 pos);
     void OnTouchMovePos(engine::Vector2 pos);

@@ -69,9 +69,7 @@ void PlayerCharacterController::Prepare()
         return;
     }
     const engine::Ref<PlayerCharacterController> self(this);
-    _rotateTween.Kill();
-    _rotateTween = engine::tween::LocalRotate(GetTransform(), node->EulerAngle(), kTurnToNodeTime);
-    _rotateTween.OnComplete([self] {
+    TurnToFacing(node, [self] {
         PlayerCharacterController* c = self.Get();
         if (c == nullptr) {
             return;
@@ -87,6 +85,13 @@ void PlayerCharacterController::Prepare()
                                         }
                                     }));
     });
+}
+
+void PlayerCharacterController::TurnToFacing(PlayerPathNode* node, std::function<void()> onTurned)
+{
+    _rotateTween.Kill();
+    _rotateTween = engine::tween::LocalRotate(GetTransform(), node->EulerAngle(), kTurnToNodeTime);
+    _rotateTween.OnComplete(std::move(onTurned));
 }
 
 void PlayerCharacterController::StartWaveRightNow()
@@ -143,9 +148,7 @@ void PlayerCharacterController::MoveToNextNode(PlayerPathNode* node)
         // A single-node path: turn back to the node's facing and start the next wave at once.
         EnableInput = false;
         const engine::Ref<PlayerCharacterController> self(this);
-        _rotateTween.Kill();
-        _rotateTween = engine::tween::LocalRotate(GetTransform(), node->EulerAngle(), kTurnToNodeTime);
-        _rotateTween.OnComplete([self] {
+        TurnToFacing(node, [self] {
             PlayerCharacterController* c = self.Get();
             if (c == nullptr) {
                 return;

@@ -46,7 +46,7 @@
 #include "game/services/NetworkClock.h"
 #include "ui/controller/UIController.h"
 
-#include "bench/common/RatioMain.h"
+#include "bench/common/FrameBudget.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +57,6 @@ namespace {
 
 using namespace Tarnwood;
 
-constexpr float kFrameBudgetMs = 1000.0f / 30.0f;
 constexpr float kDt = 1.0f / 30.0f;
 // The machine gun's model, and a defence stage where the player holds it.
 constexpr int kMachineGun = 501;
@@ -200,23 +199,6 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto empty = reporter.times.find("BM_EmptyFrame");
-    auto firing = reporter.times.find("BM_PlayerFiringFrame");
-    if (empty != reporter.times.end() && firing != reporter.times.end()) {
-        const double emptyMs = empty->second / 1000.0;
-        const double firingMs = firing->second / 1000.0;
-        // The empty frame's cost (the null renderer's clear) is paid by every frame: the player's own share is what
-        // its frame costs above the empty one.
-        const double ownShare = 100.0 * (firingMs - emptyMs) / kFrameBudgetMs;
-        std::printf("empty frame: %.3f ms = %.2f%% of the %.1f ms budget\n", emptyMs, 100.0 * emptyMs / kFrameBudgetMs,
-                    kFrameBudgetMs);
-        std::printf("player firing frame: %.3f ms = %.2f%% of the budget; the player's own work %.3f ms = %.2f%% "
-                    "(aim: under 1%%)%s\n",
-                    firingMs, 100.0 * firingMs / kFrameBudgetMs, firingMs - emptyMs, ownShare,
-                    ownShare < 1.0 ? "" : "  MISSED");
-        if (emptyMs > 0.0) {
-            std::printf("BM_PlayerFiringFrame / BM_EmptyFrame = %.2fx\n", firingMs / emptyMs);
-        }
-    }
+    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_PlayerFiringFrame", "player firing frame", "the player's");
     return 0;
 }
