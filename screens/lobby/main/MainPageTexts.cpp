@@ -172,7 +172,9 @@ MainPageTexts::Progress MainPageTexts::MainTask(const MainQuestConfig& row)
 
 std::string MainPageTexts::ProgressText(const Progress& progress)
 {
-    return engine::ToString(progress.current) + "/" + engine::ToString(progress.target);
+    // A task met beyond its goal (missions passed past the one asked) reads as done, not as more than done.
+    const float shown = progress.target > 0.0f ? std::min(progress.current, progress.target) : progress.current;
+    return engine::ToString(shown) + "/" + engine::ToString(progress.target);
 }
 
 float MainPageTexts::Fill(float current, float target)

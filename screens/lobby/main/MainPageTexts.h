@@ -46,7 +46,7 @@ public:
     /// The current main task's progress by its quest type: kills and head shots from the main-task counter, missions
     /// from the stage number, a weapon attribute's level, a weapon owned; 0 of 1 for any other type.
     static Progress MainTask(const MainQuestConfig& row);
-    /// "{0}/{1}" with both as their shortest text.
+    /// "{0}/{1}" with both as their shortest text, the current value no more than the goal.
     static std::string ProgressText(const Progress& progress);
     /// current / target clamped to 0..1 (an empty target reads full once reached).
     static float Fill(float current, float target);

@@ -82,7 +82,7 @@ void UIMainPageBoxItem::Bob(const engine::Ref<engine::GameObject>& go)
     }
     using namespace engine::tween;
     engine::Transform* t = g->GetTransform();
-    LocalMoveY(t, kMarkRestY, 0.8f).SetEase(Ease::OutBack).SetTarget(t);
+    LocalMoveY(t, kMarkRestY, 0.8f).SetEase(Ease::OutBack);
     _seq = Sequence::Create();
     _seq.Append(LocalMoveY(t, kMarkTopY, 1.3f).SetEase(Ease::OutBack))
         .Append(LocalMoveY(t, kMarkRestY, 1.3f).SetEase(Ease::OutBack))
