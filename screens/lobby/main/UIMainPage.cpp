@@ -570,15 +570,12 @@ void UIMainPage::InitLevel()
                 }
             }));
         }
-        const std::string title =
-            engine::Format("{0}{1}", chapterRow->uiChapter, engine::Format(" ({0}/{1})", index + 1, state.count));
-        if (MyTMP* label = _text_chapter.Get()) {
-            label->SetFontAction(engine::Action<>([ref = engine::Ref<MyTMP>(label), title] {
-                if (MyTMP* l = ref.Get()) {
-                    l->SetFormatText(title);
-                }
-            }));
-        }
+        // The chapter's title in the language's own word order, then its progress.
+        const std::string uiChapter = std::to_string(chapterRow->uiChapter);
+        const std::string progress = engine::Format(" ({0}/{1})", index + 1, state.count);
+        MainPageTexts::Show(_text_chapter.Get(), [uiChapter, progress] {
+            return engine::Format("{0}{1}", MainPageTexts::LanguageFormat(kChapterTextId, uiChapter), progress);
+        });
     }
 }
 
@@ -643,6 +640,10 @@ void UIMainPage::MoveMarker(int stageId)
     if (stage != nullptr) {
         const int id = kStageTypeTextId + static_cast<int>(stage->stageType);
         MainPageTexts::Show(_lvTypeText.Get(), [id] { return Language(id); });
+        // The mission's number beside its type names the same stage.
+        const std::string number = std::to_string(StageMgr::Instance().GetStageIndexOfTotalConfig(stageId) + 1);
+        MainPageTexts::Show(_lvChapterText.Get(),
+                            [number] { return MainPageTexts::LanguageFormat(kMissionTextId, number); });
     }
 }
 
