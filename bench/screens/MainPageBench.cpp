@@ -23,6 +23,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,19 +43,9 @@ struct Fixture
 
     Fixture()
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_mainpage";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
         // The lines the language table writes at every lookup would time the terminal, not the page.
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
+        runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_mainpage");
         UIFramework::RedDotCtrl::Instance().Init();
         GameCtrl::Instance().Init();
         GameCtrl::Instance().ChangeProcedure(GameProcedureState::Main);

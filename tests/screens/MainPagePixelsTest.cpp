@@ -25,16 +25,7 @@ using namespace Tarnwood;
 class MainPagePixelsTest : public screentest::MainPageTest
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
     void TearDown() override
     {
         MainPageTest::TearDown();
@@ -60,9 +51,9 @@ TEST_F(MainPagePixelsTest, ThePageAndItsSettingsDrawInEveryLanguage)
     Seed({"--stage-num", "14", "--guides", "all", "--money", "48000", "--gold", "1250", "--military", "2600",
           "--battle-points", "700", "--box", "Gold:1", "--box", "Silver:1:100", "--box", "Normal:2:99999"});
     UIMainPage* page = OpenPage();
-    for (::Language language : {::Language::Chinese, ::Language::ChineseSimplified, ::Language::ChineseTraditional,
-                                ::Language::English, ::Language::Japanese, ::Language::Korean, ::Language::German,
-                                ::Language::French}) {
+    for (::Language language :
+         {::Language::Chinese, ::Language::ChineseSimplified, ::Language::ChineseTraditional, ::Language::English,
+          ::Language::Japanese, ::Language::Korean, ::Language::German, ::Language::French}) {
         const std::string name = engine::EnumToString(language);
         SCOPED_TRACE(name);
         LanguageCtrl::Instance()->SetLanguage(language);

@@ -134,16 +134,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 class SpotlightPixelsTest : public screentest::ScreenTest
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
     void TearDown() override
     {
         ScreenTest::TearDown();

@@ -30,6 +30,7 @@
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/lobby/main/MainPageStages.h"
 #include "screens/lobby/main/MainPageTexts.h"
+#include "screens/lobby/main/MainPageWidgets.h"
 #include "screens/lobby/main/UIMainPageBoxItem.h"
 #include "screens/lobby/main/UIMainPageMapItem.h"
 #include "screens/lobby/reddot/RedDotItem.h"
@@ -70,20 +71,6 @@ constexpr int kShopLockTipId = 644;
 constexpr int kWeaponLockTipId = 645;
 /// The stage types' names, from Normal on.
 constexpr int kStageTypeTextId = 3100;
-
-void SetActive(engine::GameObject* go, bool active)
-{
-    if (go != nullptr) {
-        go->SetActive(active);
-    }
-}
-
-template <class C> void SetActive(const engine::Ref<C>& component, bool active)
-{
-    if (C* c = component.Get()) {
-        c->GetGameObject()->SetActive(active);
-    }
-}
 
 std::string Language(int id)
 {
@@ -344,8 +331,8 @@ void UIMainPage::OnToggleChanged(bool isOn, MainPageDownToggleType type)
         case MainPageDownToggleType::Play:
             OnWeaponWindowClose();
             OnPlayToggleClick();
-            SetActive(_fightGo.Get(),
-                      PlayerMgr::Instance().CurrentStageNum() > MainPageTexts::Constants().unlockShopRequireLevel);
+            SetShown(_fightGo.Get(),
+                     PlayerMgr::Instance().CurrentStageNum() > MainPageTexts::Constants().unlockShopRequireLevel);
             break;
         case MainPageDownToggleType::Juji: {
             UIOfferTaskWindow* offers = ShowPanel(_offerTaskGo, _offerTaskPanel);
@@ -377,7 +364,7 @@ void UIMainPage::OnToggleChanged(bool isOn, MainPageDownToggleType type)
             HidePanel(_weaponGo);
             break;
         case MainPageDownToggleType::Play:
-            SetActive(_fightGo.Get(), false);
+            SetShown(_fightGo.Get(), false);
             break;
         case MainPageDownToggleType::Juji:
             HidePanel(_offerTaskGo);
@@ -501,7 +488,7 @@ void UIMainPage::InitLock()
         {&_lockLock, {&_rankLockText, constants.unlockRankRequireLevel}},
     };
     for (const auto& [lock, label] : locks) {
-        SetActive(lock->Get(), label.second >= stageNum);
+        SetShown(lock->Get(), label.second >= stageNum);
         const std::string level = std::to_string(label.second);
         MainPageTexts::Show(label.first->Get(),
                             [level] { return MainPageTexts::LanguageFormat(kMissionTextId, level); });
@@ -553,15 +540,15 @@ void UIMainPage::InitLevel()
         list->OnEndDrag(nullptr);
         list->GetGameObject()->SetActive(state.currentChapter >= state.chooseChapter);
     }
-    SetActive(_lockText, state.currentChapter < state.chooseChapter);
+    SetShown(_lockText, state.currentChapter < state.chooseChapter);
     InitMap(player.CurrentStageId());
 
     const auto chapterRow = ChapterConfigMgr::Instance().GetChapterConfig(state.chooseChapter);
     if (chapterRow == nullptr) {
         engine::Log::Error("The chapter " + chapter + " has no row in the chapter table: its title is hidden.");
     }
-    SetActive(_text_round, chapterRow != nullptr);
-    SetActive(_text_chapter, chapterRow != nullptr);
+    SetShown(_text_round, chapterRow != nullptr);
+    SetShown(_text_chapter, chapterRow != nullptr);
     if (chapterRow != nullptr) {
         if (MyTMP* round = _text_round.Get()) {
             round->SetFontAction(engine::Action<>([ref = engine::Ref<MyTMP>(round), value = chapterRow->round] {
@@ -623,8 +610,8 @@ void UIMainPage::MoveMarker(int stageId)
 {
     const MainPageStages state = MainPageStages::Now();
     const bool reached = state.currentChapter >= state.chooseChapter;
-    SetActive(_chooseImg, reached);
-    SetActive(_lvTypeText, reached);
+    SetShown(_chooseImg, reached);
+    SetShown(_lvTypeText, reached);
     engine::Image* icon = nullptr;
     if (!_mapItems.empty() && _mapItems.front().Get() != nullptr) {
         icon = _mapItems.front()->GetCurLvImage(stageId);
@@ -658,8 +645,8 @@ std::shared_ptr<const StageConfig> UIMainPage::SelectedStage() const
 
 void UIMainPage::OnScrollDragEnd(const BaseEventArgs&)
 {
-    SetActive(_backMission_left, false);
-    SetActive(_backMission_right, false);
+    SetShown(_backMission_left, false);
+    SetShown(_backMission_right, false);
     const auto stage = SelectedStage();
     if (stage == nullptr) {
         return;
@@ -667,8 +654,8 @@ void UIMainPage::OnScrollDragEnd(const BaseEventArgs&)
     StartMarker(stage->id);
     const int n = StageMgr::Instance().GetStageIndexOfTotalConfig(stage->id) + 1;
     const int current = PlayerMgr::Instance().CurrentStageNum();
-    SetActive(_backMission_left, n < current);
-    SetActive(_backMission_right, n > current);
+    SetShown(_backMission_left, n < current);
+    SetShown(_backMission_right, n > current);
 }
 
 void UIMainPage::OnBackMissionClick()

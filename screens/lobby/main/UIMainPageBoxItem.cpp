@@ -21,6 +21,7 @@
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/battle/UIGainBoxRewardWindow.h"
 #include "screens/lobby/main/MainPageTexts.h"
+#include "screens/lobby/main/MainPageWidgets.h"
 #include "screens/progression/shop/UIOpenTreasureBoxWindow.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
@@ -42,13 +43,6 @@ constexpr int kChapterTextId = 41;
 /// Where the state marks rest and how high they bob.
 constexpr float kMarkRestY = 210.0f;
 constexpr float kMarkTopY = 225.0f;
-
-void SetActive(const engine::Ref<engine::GameObject>& go, bool active)
-{
-    if (engine::GameObject* g = go.Get()) {
-        g->SetActive(active);
-    }
-}
 
 } // namespace
 
@@ -98,9 +92,9 @@ void UIMainPageBoxItem::StopDescAnim()
 void UIMainPageBoxItem::InitData(int index)
 {
     _index = index;
-    SetActive(_haveGo, false);
-    SetActive(_nextGo, false);
-    SetActive(_noHaveGo, false);
+    SetShown(_haveGo, false);
+    SetShown(_nextGo, false);
+    SetShown(_noHaveGo, false);
     if (DownTimeText* time = _timeText.Get()) {
         time->DestoryTimer();
     }
@@ -118,20 +112,20 @@ void UIMainPageBoxItem::InitData(int index)
             engine::Log::Error("The treasure box of type " + std::to_string(static_cast<int>(_data->boxType)) +
                                " has no row in the box table: its slot shows empty.");
             _data.reset();
-            SetActive(_noHaveGo, true);
+            SetShown(_noHaveGo, true);
             return;
         }
-        SetActive(_haveGo, true);
+        SetShown(_haveGo, true);
         InitHaveGoData();
         return;
     }
     if (index == held) {
         const ConstantConfig& constants = MainPageTexts::Constants();
         if (player.GameNum() + 1 < constants.treasureBoxStartLv) {
-            SetActive(_noHaveGo, true);
+            SetShown(_noHaveGo, true);
             return;
         }
-        SetActive(_nextGo, true);
+        SetShown(_nextGo, true);
         const int progress = player.TreasureBoxProgressLvCount();
         if (engine::Slider* slider = _slider.Get()) {
             slider->SetValueWithoutNotify(
@@ -142,7 +136,7 @@ void UIMainPageBoxItem::InitData(int index)
         }
         return;
     }
-    SetActive(_noHaveGo, true);
+    SetShown(_noHaveGo, true);
 }
 
 void UIMainPageBoxItem::InitHaveGoData()
@@ -168,16 +162,16 @@ void UIMainPageBoxItem::InitHaveGoData()
     const std::string chapter = std::to_string(_data->chapter);
     MainPageTexts::Show(_chapterText.Get(),
                         [chapter] { return MainPageTexts::LanguageFormat(kChapterTextId, chapter); });
-    SetActive(_unlockGo, !_data->isBeginTime && !PlayerMgr::Instance().IsHaveBoxStartTime());
+    SetShown(_unlockGo, !_data->isBeginTime && !PlayerMgr::Instance().IsHaveBoxStartTime());
     if (!_data->isBeginTime) {
-        SetActive(_gainGo, false);
-        SetActive(_timeGo, false);
+        SetShown(_gainGo, false);
+        SetShown(_timeGo, false);
         return;
     }
     const double elapsed = Elapsed();
     const bool finished = elapsed >= static_cast<double>(_config->openTime);
-    SetActive(_gainGo, finished);
-    SetActive(_timeGo, !finished);
+    SetShown(_gainGo, finished);
+    SetShown(_timeGo, !finished);
     if (!finished) {
         if (DownTimeText* time = _timeText.Get()) {
             const int left = _config->openTime - static_cast<int>(std::floor(elapsed));

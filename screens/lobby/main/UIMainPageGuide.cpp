@@ -15,6 +15,7 @@
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UINewGameModelWindow.h"
 #include "screens/lobby/main/MainPageTexts.h"
+#include "screens/lobby/main/MainPageWidgets.h"
 #include "screens/lobby/main/UIMainPageBoxItem.h"
 #include "screens/lobby/reddot/RedDotItem.h"
 #include "ui/constants/UIPrefabPath.h"
@@ -37,13 +38,6 @@ template <class C> engine::Transform* TransformOf(const engine::Ref<C>& componen
 {
     C* c = component.Get();
     return c != nullptr ? c->GetTransform() : nullptr;
-}
-
-void SetActive(engine::GameObject* go, bool active)
-{
-    if (go != nullptr) {
-        go->SetActive(active);
-    }
 }
 
 void Complete(GuideType step)
@@ -84,12 +78,12 @@ void UIMainPage::ApplyGuideVisibility()
             b->GetGameObject()->SetActive(arrows);
         }
     }
-    SetActive(_allGo.Get(), stageNum > constants.unlockShopRequireLevel);
+    SetShown(_allGo.Get(), stageNum > constants.unlockShopRequireLevel);
 }
 
 void UIMainPage::InitGuide()
 {
-    SetActive(_playFingerGo.Get(), false);
+    SetShown(_playFingerGo.Get(), false);
     ApplyGuideVisibility();
     PlayerMgr& player = PlayerMgr::Instance();
     const ConstantConfig& constants = MainPageTexts::Constants();
@@ -270,7 +264,7 @@ void UIMainPage::ArmPlayFinger()
 
 void UIMainPage::HidePlayFinger()
 {
-    SetActive(_playFingerGo.Get(), false);
+    SetShown(_playFingerGo.Get(), false);
     _fingerTimer.ForceEnd();
 }
 

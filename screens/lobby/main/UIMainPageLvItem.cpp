@@ -11,6 +11,7 @@
 #include "platform/assets/TexturePath.h"
 #include "screens/lobby/main/MainPageStages.h"
 #include "screens/lobby/main/MainPageTexts.h"
+#include "screens/lobby/main/MainPageWidgets.h"
 #include "ui/lists/ScrollRectEx.h"
 #include "ui/widgets/MyButton.h"
 #include "ui/widgets/MyTMP.h"
@@ -23,13 +24,6 @@ const auto kRegistration = engine::RegisterComponent<UIMainPageLvItem, ScrollRec
 
 /// "Mission {0}".
 constexpr int kMissionTextId = 109;
-
-void Show(const engine::Ref<engine::Image>& image, bool shown)
-{
-    if (engine::Image* i = image.Get()) {
-        i->GetGameObject()->SetActive(shown);
-    }
-}
 
 } // namespace
 
@@ -61,16 +55,16 @@ void UIMainPageLvItem::Draw()
     }
     if (stage == nullptr) {
         // The list's blank ends (and a position the table does not have) draw nothing.
-        Show(_lockBg, false);
-        Show(_finishBg, false);
+        SetShown(_lockBg, false);
+        SetShown(_finishBg, false);
         if (MyTMP* label = _lvText.Get()) {
             label->GetGameObject()->SetActive(false);
         }
         return;
     }
     const bool locked = state.IsLocked(position);
-    Show(_lockBg, locked);
-    Show(_finishBg, state.IsFinished(position));
+    SetShown(_lockBg, locked);
+    SetShown(_finishBg, state.IsFinished(position));
     if (card != nullptr) {
         card->SetSprite(AssetLoader::Load<engine::Sprite>(TexturePath::lvIconPath.str() + std::to_string(stage->id)));
         card->SetMaterial(locked ? _grayMat : nullptr);

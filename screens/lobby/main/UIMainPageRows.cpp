@@ -36,6 +36,7 @@
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/lobby/battle/UISettingWindow.h"
 #include "screens/lobby/main/MainPageTexts.h"
+#include "screens/lobby/main/MainPageWidgets.h"
 #include "screens/lobby/main/UIMainPageBoxItem.h"
 #include "screens/lobby/reddot/RedDotItem.h"
 #include "screens/progression/shop/UISignInWindow.h"
@@ -73,13 +74,6 @@ constexpr int kSecondSignInDay = 2;
 /// The badges' rocking: degrees and seconds each way.
 constexpr float kWobbleAngle = 8.0f;
 constexpr float kWobbleTime = 0.8f;
-
-void SetActive(engine::GameObject* go, bool active)
-{
-    if (go != nullptr) {
-        go->SetActive(active);
-    }
-}
 
 template <class T> T* OpenWindow(std::string_view path, const std::any& arg, bool hideCurrent)
 {
@@ -246,8 +240,8 @@ void UIMainPage::InitGainGoldBtn()
     const int interval = MainPageTexts::Constants().mainPageAdsGainGoldInterTime;
     const double elapsed = SecondsSinceGoldAdvert();
     const bool ready = elapsed >= static_cast<double>(interval);
-    SetActive(_gainGoldBtn_canWatch.Get(), ready);
-    SetActive(_gainGoldBtn_notWatch.Get(), !ready);
+    SetShown(_gainGoldBtn_canWatch.Get(), ready);
+    SetShown(_gainGoldBtn_notWatch.Get(), !ready);
     DownTimeText* time = _gainGoldBtn_timeText.Get();
     if (time == nullptr) {
         return;
@@ -492,7 +486,7 @@ void UIMainPage::InitMainTask()
         engine::Color::TryParseHtmlString(met ? kTaskMetColor : kTaskOpenColor, color);
         text->SetColor(color);
     }
-    SetActive(_claimGo.Get(), met);
+    SetShown(_claimGo.Get(), met);
     if (UITaskRewardItem* reward = _rewardItem.Get()) {
         reward->InitData(KeyValueResolver::GetRewardConfigData(row->rewardNum));
     }
@@ -556,10 +550,10 @@ void UIMainPage::InitMilitary()
     if (config == nullptr) {
         engine::Log::Error("The military table has no rank for " + std::to_string(exp) +
                            " points: the rank row is hidden.");
-        SetActive(_militaryIcon.Get() != nullptr ? _militaryIcon->GetGameObject() : nullptr, false);
+        SetShown(_militaryIcon.Get() != nullptr ? _militaryIcon->GetGameObject() : nullptr, false);
         return;
     }
-    SetActive(_militaryIcon.Get() != nullptr ? _militaryIcon->GetGameObject() : nullptr, true);
+    SetShown(_militaryIcon.Get() != nullptr ? _militaryIcon->GetGameObject() : nullptr, true);
     std::shared_ptr<const MilitaryConfig> next;
     if (config->lv < ranks.ConfigMaxLv()) {
         next = ranks.GetMilitaryConfigByLv(config->lv + 1);
@@ -583,7 +577,7 @@ void UIMainPage::InitBattleBtn()
 {
     const double left = static_cast<double>(MainPageTexts::Constants().battleKeepTime) -
                         (NetworkClock::Now() - PlayerMgr::Instance().FirstLoginTime()).TotalSeconds();
-    SetActive(_battleTaskBtn.Get() != nullptr ? _battleTaskBtn->GetGameObject() : nullptr, left > 0.0);
+    SetShown(_battleTaskBtn.Get() != nullptr ? _battleTaskBtn->GetGameObject() : nullptr, left > 0.0);
     InitBattleInfo();
 }
 
@@ -595,7 +589,7 @@ void UIMainPage::InitBattleInfo()
     if (cur == nullptr) {
         engine::Log::Error("The battle-pass table has no level for " + std::to_string(exp) +
                            " points: the battle-pass row is hidden.");
-        SetActive(_battleTaskBtn.Get() != nullptr ? _battleTaskBtn->GetGameObject() : nullptr, false);
+        SetShown(_battleTaskBtn.Get() != nullptr ? _battleTaskBtn->GetGameObject() : nullptr, false);
         return;
     }
     const auto next = levels.GetBattleConfigByLv(cur->lv + 1);
