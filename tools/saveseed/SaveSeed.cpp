@@ -187,11 +187,11 @@ std::vector<SeedOption> MakeOptions()
                            player.InitCurrentStageData();
                            return std::string();
                        }});
-    options.push_back(Currency("--money", "coins", &PlayerMgr::SetMoney));
-    options.push_back(Currency("--gold", "gems", &PlayerMgr::SetGold));
-    options.push_back(Currency("--keys", "gold-chest keys", &PlayerMgr::SetKey));
-    options.push_back(Currency("--silver-keys", "silver-chest keys", &PlayerMgr::SetKeyAg));
-    options.push_back({"--military", "N", "merit points (the ranking row follows)", false, &CheckAmount,
+    options.push_back(Currency("--money", "coins held", &PlayerMgr::SetMoney));
+    options.push_back(Currency("--gold", "gems held", &PlayerMgr::SetGold));
+    options.push_back(Currency("--keys", "gold-chest keys held", &PlayerMgr::SetKey));
+    options.push_back(Currency("--silver-keys", "silver-chest keys held", &PlayerMgr::SetKeyAg));
+    options.push_back({"--military", "N", "merit points held (the player's ranking row follows)", false, &CheckAmount,
                        [](const std::string& value) {
                            PlayerMgr& player = PlayerMgr::Instance();
                            player.SetMilitaryPoint(Amount(value));
@@ -200,7 +200,7 @@ std::vector<SeedOption> MakeOptions()
                            player.OnPlayerScoreChanged(static_cast<int>(std::min<long long>(n, INT32_MAX)));
                            return std::string();
                        }});
-    options.push_back(Currency("--battle-points", "battle points", &PlayerMgr::SetBattlePoint));
+    options.push_back(Currency("--battle-points", "battle points held", &PlayerMgr::SetBattlePoint));
     options.push_back(
         {"--guides", "all|none|ID,...",
          "the tutorial steps completed: every one, none, or exactly the steps listed (209 also records the Special "
