@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
@@ -162,6 +163,11 @@ int GameApp::Run(const Options& options)
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.devPanel) {
+        engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
+        starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     engine::SceneManager& scenes = runtime.Scenes();
     if (scenes.BuildList().empty()) {
         return Fail(3, "the build list Scenes/BuildList.json names no scene");
