@@ -715,11 +715,17 @@ void UIMainPage::OnStartBtnClick()
         engine::Log::Error("不能进入");
         return;
     }
-    player.PlayDataLvs(stage->id);
-    player.ChangeStage(stage->id);
+    EnterStage(*stage);
+}
+
+void UIMainPage::EnterStage(const StageConfig& stage)
+{
+    PlayerMgr& player = PlayerMgr::Instance();
+    player.PlayDataLvs(stage.id);
+    player.ChangeStage(stage.id);
     GameCtrl& game = GameCtrl::Instance();
     game.SetGameMode(GameMode::Normal);
-    game.SetCurrentStageTypeAndId(stage->stageType, stage->id);
+    game.SetCurrentStageTypeAndId(stage.stageType, stage.id);
     game.ChangeProcedure(GameProcedureState::EnterGame);
 }
 

@@ -235,6 +235,9 @@ public:
     std::shared_ptr<const StageConfig> SelectedStage() const;
     /// The start button: enters the selected stage.
     void OnStartBtnClick();
+    /// The start's road into a battle, for any caller that enters a normal stage: the "level" analytics, the stage
+    /// selected in the record, the normal mode, the stage's type and id, and the enter-game procedure.
+    static void EnterStage(const StageConfig& stage);
     /// Chapter arrows.
     void OnLeftBtnClick();
     void OnRightBtnClick();
