@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,8 @@ protected:
     void SetUp() override
     {
         data_ = std::filesystem::temp_directory_path() /
-                ("tarnwood_mainpage_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("tarnwood_mainpage_" + std::to_string(getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data_);
     }
     void TearDown() override { std::filesystem::remove_all(data_); }
