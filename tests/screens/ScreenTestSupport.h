@@ -22,6 +22,7 @@
 
 namespace engine {
 class GameObject;
+class HeadlessGlContext;
 class RenderDevice;
 class RenderSystem;
 } // namespace engine
@@ -30,6 +31,10 @@ namespace screentest {
 
 /// Forgets every plain singleton of the game, so that the next use starts from nothing.
 void ReleaseSingletons();
+
+/// An OpenGL device drawing off-screen, for tests that read pixels: the context is made into `context` (which must
+/// outlive the runtime); null, with a test failure, where no context can be made.
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context);
 
 /// An empty full-screen page that windows open on.
 class HostPage : public UIPage
@@ -83,16 +88,7 @@ protected:
 template <class Base = ScreenTest> class GlScreenTest : public Base
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return HeadlessGlDevice(context_); }
     void TearDown() override
     {
         Base::TearDown();
