@@ -4,19 +4,12 @@
 // recycling avoids. And the window's frame while nothing changes, which the switch adds to. Null renderer; the
 // build's assets and tables.
 
-#include "engine/device/Paths.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/controls/TableView.h"
 #include "engine/ui/controls/Toggle.h"
-#include "game/flow/procedures/LauncherProcedure.h"
 #include "game/player/PlayerMgr.h"
 #include "game/rules/WeaponCtrl.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
@@ -26,6 +19,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,12 +29,6 @@ namespace {
 
 using namespace Tarnwood;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run, with the tables read, a scratch record and the weapon window open.
 struct Fixture
 {
@@ -49,17 +37,7 @@ struct Fixture
 
     Fixture()
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_weapons";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
+        runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_weapons");
         UIFramework::RedDotCtrl::Instance().Init();
         // Steps the tutorial would show are done, so that no spotlight comes up.
         for (GuideType step :
@@ -67,14 +45,7 @@ struct Fixture
             PlayerMgr::Instance().OverGuideType(step, false);
         }
         UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        engine::RectTransform* rect = host->GetRectTransform();
-        rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
-        rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
-        rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
+        bench::OpenBenchPage();
         window = ui->OpenWindow<UIWeaponWindow_New>(UIPrefabPath::UI_WeaponWindow.str(), std::any());
         for (int i = 0; i < 30; ++i) {
             runtime->Step(1.0f / 30.0f);
