@@ -52,6 +52,11 @@ AssetTrackMgr::~AssetTrackMgr()
     }
 }
 
+void AssetTrackMgr::SetRootTF(engine::Transform* value)
+{
+    rootTF_ = value;
+}
+
 void AssetTrackMgr::SetInstantiateAction(InstantiateAction value)
 {
     instantiateAction_ = value ? std::move(value) : InstantiateAction(&EngineInstantiate);

@@ -59,7 +59,7 @@ public:
 
     /// The parent of idle instances.
     engine::Transform* rootTF() const { return rootTF_.Get(); }
-    void SetRootTF(engine::Transform* value) { rootTF_ = value; }
+    void SetRootTF(engine::Transform* value);
     /// The maker of instances.
     const InstantiateAction& instantiateAction() const { return instantiateAction_; }
     void SetInstantiateAction(InstantiateAction value);
