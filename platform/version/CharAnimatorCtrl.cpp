@@ -30,8 +30,8 @@ CharAnimatorCtrl::CharAnimatorCtrl(engine::GameObject* entity)
     path.resize(path.size() - kControllerSuffix.size());
     std::shared_ptr<engine::AnimatorController> controller = AssetLoader::Load<engine::AnimatorController>(path);
     if (!controller) {
-        engine::Log::Warning("CharAnimatorCtrl: no animator controller at " + ControllerPath(entity->Name()) + " for '" +
-                             entity->Name() + "'.");
+        engine::Log::Warning("CharAnimatorCtrl: no animator controller at " + ControllerPath(entity->Name()) +
+                             " for '" + entity->Name() + "'.");
     }
     animator->SetRuntimeAnimatorController(controller);
     animator->SetUpdateMode(engine::AnimatorUpdateMode::Normal);

@@ -31,8 +31,7 @@ namespace MallowFramework {
 namespace detail {
 /// The type an engine::Ref refers to.
 template <class F> struct RefTarget
-{
-};
+{};
 template <class T> struct RefTarget<engine::Ref<T>>
 {
     using type = T;
@@ -74,7 +73,7 @@ public:
     template <class T> static std::unique_ptr<AutoInjectTable> ScanObject(T* obj)
     {
         std::unique_ptr<AutoInjectTable> table;
-        if constexpr (requires(T& t) { t.VisitAutoInject([](std::string_view, auto&, const char*) {}); }) {
+        if constexpr (requires(T & t) { t.VisitAutoInject([](std::string_view, auto&, const char*) {}); }) {
             struct Marked
             {
                 const void* field;

@@ -1,9 +1,9 @@
 #include "ui/mallow/listeners/ListenerWiring.h"
 
 #include "core/mallow/utils/CommonHelper.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Scrollbar.h"
 #include "engine/ui/controls/Selectable.h"

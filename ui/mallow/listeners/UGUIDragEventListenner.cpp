@@ -6,8 +6,8 @@
 namespace MallowFramework {
 
 namespace {
-const auto kRegistration = engine::RegisterComponent<UGUIDragEventListenner, UGUIEventListener>(
-    "MallowFramework.UGUIDragEventListenner");
+const auto kRegistration =
+    engine::RegisterComponent<UGUIDragEventListenner, UGUIEventListener>("MallowFramework.UGUIDragEventListenner");
 }
 
 void UGUIDragEventListenner::OnBeginDrag(engine::PointerEventData& eventData)

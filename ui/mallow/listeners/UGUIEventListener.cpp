@@ -59,16 +59,21 @@ void UGUIEventListener::OnPointerClick(engine::PointerEventData&)
 void UGUIEventListener::OnPointerDown(engine::PointerEventData& eventData)
 {
     if (Passes()) {
-        Raise("onDown", onDown);
-        Raise("onDownDetail", onDownDetail, eventData);
+        // Both event names come before both typed callbacks.
+        onEvent.Invoke(std::string("onDown"));
+        onEvent.Invoke(std::string("onDownDetail"));
+        onDown.Invoke(Name());
+        onDownDetail.Invoke(Name(), eventData.delta, eventData.position);
     }
 }
 
 void UGUIEventListener::OnPointerUp(engine::PointerEventData& eventData)
 {
     if (Passes()) {
-        Raise("onUp", onUp);
-        Raise("onUpDetail", onUpDetail, eventData);
+        onEvent.Invoke(std::string("onUp"));
+        onEvent.Invoke(std::string("onUpDetail"));
+        onUp.Invoke(Name());
+        onUpDetail.Invoke(Name(), eventData.delta, eventData.position);
     }
 }
 

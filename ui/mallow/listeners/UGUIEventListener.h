@@ -22,7 +22,8 @@ class IUGUIEventHandler;
 /// Turns the pointer and selection events of one control into callbacks that carry the name of the control's
 /// object. With the hidden-event check on (the default), events are dropped while the listener has no control, the
 /// control is not interactable or it is disabled. Each event calls `onEvent` with its name first, then its typed
-/// callback; a press raises "onDown" and "onDownDetail", a release "onUp" and "onUpDetail". Drags are not heard
+/// callback; a press raises the names "onDown" and "onDownDetail", then `onDown` and `onDownDetail` (a release the
+/// same with "onUp"). Drags are not heard
 /// here (UGUIDragEventListenner hears them), so they reach a scroll view above. Every callback field holds any
 /// number of callbacks; quitting drops them all.
 class UGUIEventListener : public engine::Behaviour,

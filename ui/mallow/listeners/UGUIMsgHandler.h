@@ -62,8 +62,8 @@ public:
     EVENT_FIELDS(onClick, onDown, onUp, onEnter, onInitializePotentialDragHandle, onUpdateSelected, onMove, onSubmit,
                  onCancel, onScroll, onDeSelect, onSelect, onEndDrag, onDrag, onBeginDrag, onDrop, onExit,
                  onStrValueChange, onIntValueChange, onRectValueChange, onFloatValueChange, onBoolValueChange,
-                 onEditEnd, onInitializePotentialDrag, onUpDetail, onDownDetail, onTableviewCellInit,
-                 onTableviewClick, onTableviewPress, onEvent)
+                 onEditEnd, onInitializePotentialDrag, onUpDetail, onDownDetail, onTableviewCellInit, onTableviewClick,
+                 onTableviewPress, onEvent)
 
 private:
     ListenerHooks CurrentHooks() const;

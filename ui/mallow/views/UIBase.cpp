@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Prefab.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/GraphicRaycaster.h"
@@ -27,8 +27,7 @@ namespace MallowFramework {
 
 UIBase::UIBase(int resId, MallowFramework::UILevel uiLevel, UIDepth depth)
     : ResId(resId), UILevel(uiLevel), uiCreateType(UICreateType::Res), uiDepthLayer(depth)
-{
-}
+{}
 
 UIBase::UIBase(UIDepth depth) : ResId(0), uiCreateType(UICreateType::Go), uiDepthLayer(depth) {}
 

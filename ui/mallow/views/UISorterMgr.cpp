@@ -12,9 +12,7 @@
 
 namespace MallowFramework {
 
-UISorterMgr::UISorterMgr(int minSortIndex, int maxSortIndex) : minSortIndex(minSortIndex), maxSortIndex(maxSortIndex)
-{
-}
+UISorterMgr::UISorterMgr(int minSortIndex, int maxSortIndex) : minSortIndex(minSortIndex), maxSortIndex(maxSortIndex) {}
 
 bool UISorterMgr::IsContainSorter(const UIBase* ui, int& index) const
 {
@@ -114,8 +112,9 @@ int UISorterMgr::SortIndexSetter(engine::GameObject* panel, int sortIndex)
         return 0;
     }
     std::vector<engine::Canvas*> canvases = panel->GetComponentsInChildren<engine::Canvas>(true);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
     int next = sortIndex;
     for (engine::Canvas* canvas : canvases) {
         canvas->SetSortingOrder(next);
