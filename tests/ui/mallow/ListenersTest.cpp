@@ -231,7 +231,8 @@ TEST_F(Listeners, AControlTakenOverByAnotherOwnerKeepsNoneOfTheFirstOwnersCallba
     listener->onClick.Invoke("okBtn");
     EXPECT_THAT(clicks, ::testing::ElementsAre("second"));
 
-    // An owner that goes away is no longer asked.
+    // An owner that goes away takes its callbacks with it and is no longer asked.
     engine::Object::DestroyImmediate(other);
     EXPECT_EQ(listener->uiHandler(), nullptr);
+    EXPECT_EQ(listener->onClick.Count(), 0u);
 }

@@ -63,6 +63,17 @@ void CallbackLedger::RemoveAll(engine::GameObject* go)
     }
 }
 
+void CallbackLedger::RemoveEverything()
+{
+    std::map<int64_t, std::vector<std::function<void()>>> all = std::move(removers_);
+    removers_.clear();
+    for (auto& [id, removers] : all) {
+        for (const auto& remove : removers) {
+            remove();
+        }
+    }
+}
+
 std::vector<engine::Selectable*> ListenerWiring::ControlsBelow(engine::GameObject* obj)
 {
     return Below<engine::Selectable>(obj);

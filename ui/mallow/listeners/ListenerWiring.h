@@ -58,6 +58,8 @@ public:
     }
     /// Takes off everything appended under `go`.
     void RemoveAll(engine::GameObject* go);
+    /// Takes off everything appended, under every object.
+    void RemoveEverything();
     /// Whether anything is noted under `go`.
     bool Has(engine::GameObject* go) const { return removers_.count(go->InstanceId()) > 0; }
 

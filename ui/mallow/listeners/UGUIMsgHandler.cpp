@@ -90,6 +90,11 @@ void UGUIMsgHandler::AddOtherEventListener(engine::TableView* tableView)
     tableView->SetOnCellPress(onTableviewPress);
 }
 
+void UGUIMsgHandler::OnDestroy()
+{
+    ledger_.RemoveEverything();
+}
+
 void UGUIMsgHandler::RemoveOtherEventListener(engine::TableView* tableView)
 {
     if (tableView != nullptr) {

@@ -58,6 +58,9 @@ public:
     /// Clears the table view's cell-init callback.
     void RemoveOtherEventListener(engine::TableView* tableView);
 
+    /// Takes off every callback this hub appended.
+    void OnDestroy() override;
+
     ENGINE_FIELDS_INHERIT(UGUIMsgHandler, engine::Behaviour)
     EVENT_FIELDS(onClick, onDown, onUp, onEnter, onInitializePotentialDragHandle, onUpdateSelected, onMove, onSubmit,
                  onCancel, onScroll, onDeSelect, onSelect, onEndDrag, onDrag, onBeginDrag, onDrop, onExit,

@@ -33,10 +33,8 @@ UIBase::UIBase(UIDepth depth) : ResId(0), uiCreateType(UICreateType::Go), uiDept
 
 UIBase::~UIBase()
 {
-    // A view that goes away while its panel stays must leave nothing that calls it.
-    if (engine::GameObject* panel = panel_.Get()) {
-        UnAttachListener(panel);
-    }
+    // A view that goes away while controls it listened to stay must leave nothing that calls it.
+    ledger_.RemoveEverything();
     if (manager_ != nullptr) {
         manager_->GetUISorterMgr().Forget(this);
     }
