@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
-#include "app/standins/StandIns.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -158,11 +159,15 @@ int GameApp::Run(const Options& options)
 
     engine::SetupResources(runtime, options.assetsDir);
     Tarnwood::BattleServicesImpl::Install(runtime);
-    // The lobby screens are not built yet: a stand-in keeps the game flow going.
-    InstallStandIns(runtime);
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.devPanel) {
+        engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
+        starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     engine::SceneManager& scenes = runtime.Scenes();
     if (scenes.BuildList().empty()) {
         return Fail(3, "the build list Scenes/BuildList.json names no scene");
