@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RectInt.h"
 #include "engine/base/Vector4.h"
+#include "engine/render/BlitShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -17,16 +18,6 @@ namespace engine {
 namespace {
 
 const auto kRegistration = RegisterComponent<CameraBlur, Behaviour>("engine.CameraBlur");
-
-const char* kBlurVertex = R"(layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_UV;
-out vec2 v_UV;
-void main()
-{
-    v_UV = a_UV;
-    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
-}
-)";
 
 // Nine taps of a Gaussian along one axis; `_TexelOffset` is the step between taps in texture coordinates.
 const char* kBlurFragment = R"(in vec2 v_UV;
@@ -75,7 +66,7 @@ Material& CameraBlur::BlurMaterial()
         state.zWrite = false;
         state.zTest = CompareFunction::Always;
         state.cull = CullMode::Off;
-        auto shader = std::make_shared<Shader>("Hidden/CameraBlur", kBlurVertex, kBlurFragment, state);
+        auto shader = std::make_shared<Shader>("Hidden/CameraBlur", detail::kBlitVertexSource, kBlurFragment, state);
         material_ = std::make_shared<Material>(shader);
     }
     return *material_;

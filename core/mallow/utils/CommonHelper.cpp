@@ -352,6 +352,23 @@ float CommonHelper::GetTerrainHeight(const engine::Vector3& vPos, float fRadius)
     return found ? hit.point.y : 0.0f;
 }
 
+template <class TextWidget>
+void CommonHelper::TypeInto(TextWidget* widget, const std::string& content, float delta, engine::Action<> onComplete)
+{
+    if (widget == nullptr || content.empty()) {
+        return;
+    }
+    engine::Ref<TextWidget> text(widget);
+    TypeText(
+        widget,
+        [text](const std::string& s) {
+            if (TextWidget* t = text.Get()) {
+                t->SetText(s);
+            }
+        },
+        content, delta, std::move(onComplete));
+}
+
 void CommonHelper::TypeText(engine::Component* owner, std::function<void(const std::string&)> set,
                             const std::string& content, float delta, engine::Action<> onComplete)
 {
@@ -385,35 +402,13 @@ void CommonHelper::TypeText(engine::Component* owner, std::function<void(const s
 void CommonHelper::TextTyperEffect(engine::Text* textCommponent, const std::string& content, float delta,
                                    engine::Action<> onComplete)
 {
-    if (textCommponent == nullptr || content.empty()) {
-        return;
-    }
-    engine::Ref<engine::Text> text(textCommponent);
-    TypeText(
-        textCommponent,
-        [text](const std::string& s) {
-            if (engine::Text* t = text.Get()) {
-                t->SetText(s);
-            }
-        },
-        content, delta, std::move(onComplete));
+    TypeInto(textCommponent, content, delta, std::move(onComplete));
 }
 
 void CommonHelper::TextTyperEffect(engine::TmpText* textCommponent, const std::string& content, float delta,
                                    engine::Action<> onComplete)
 {
-    if (textCommponent == nullptr || content.empty()) {
-        return;
-    }
-    engine::Ref<engine::TmpText> text(textCommponent);
-    TypeText(
-        textCommponent,
-        [text](const std::string& s) {
-            if (engine::TmpText* t = text.Get()) {
-                t->SetText(s);
-            }
-        },
-        content, delta, std::move(onComplete));
+    TypeInto(textCommponent, content, delta, std::move(onComplete));
 }
 
 std::shared_ptr<engine::Sprite> CommonHelper::SliceTextureToSprite(const std::shared_ptr<engine::Texture2D>& texture2D,

@@ -175,6 +175,8 @@ public:
     static void WarnNoObjectToAddTo();
 
 private:
+    template <class TextWidget>
+    static void TypeInto(TextWidget* widget, const std::string& content, float delta, engine::Action<> onComplete);
     static void TypeText(engine::Component* owner, std::function<void(const std::string&)> set,
                          const std::string& content, float delta, engine::Action<> onComplete);
 };
