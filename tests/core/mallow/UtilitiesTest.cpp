@@ -12,6 +12,8 @@
 #include "engine/base/Strings.h"
 #include "engine/device/Device.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -142,6 +144,33 @@ TEST_F(Utilities, ButtonWiringReplacesEveryListenerAndWarnsWithoutAButton)
     CommonHelper::RemoveBtnMsg(a_);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
               (std::vector<std::string>{"ButtonObj为空！", "该按钮没有挂载button组件！"}));
+}
+
+TEST_F(Utilities, SlicedSpritesAreCutToTheTextureAndCopiesTakeTheTemplatesNameAndLocalPose)
+{
+    auto texture = std::make_shared<engine::Texture2D>(64, 32, engine::TextureFormat::RGBA32, false);
+    engine::LogCapture log;
+    std::shared_ptr<engine::Sprite> whole = CommonHelper::SliceTextureToSprite(texture, 16, 8, 32, 16);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->GetRect(), engine::Rect(16, 8, 32, 16));
+    EXPECT_EQ(whole->NormalizedPivot(), engine::Vector2(0.5f, 0.5f));
+    std::shared_ptr<engine::Sprite> cut = CommonHelper::SliceTextureToSprite(texture, 40, 20, 40, 40);
+    EXPECT_EQ(cut->GetRect(), engine::Rect(40, 20, 24, 12));
+    EXPECT_EQ(CommonHelper::SliceTextureToSprite(nullptr, 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              (std::vector<std::string>{"the width is larger then texture2D width!",
+                                        "the height is larger then texture2D height!", "Texture2D 不能为空！"}));
+
+    a_->GetTransform()->SetLocalPosition({1, 2, 3});
+    a_->GetTransform()->SetLocalScale({2, 2, 2});
+    GameObject* copy = CommonHelper::InstantiateGoByPrefab(a_, b_->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "a");
+    EXPECT_EQ(copy->GetTransform()->Parent(), b_->GetTransform());
+    EXPECT_EQ(copy->GetTransform()->LocalPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(copy->GetTransform()->LocalScale(), engine::Vector3(2, 2, 2));
+    EXPECT_EQ(copy->ChildCount(), 1) << "with what lies below it";
+    EXPECT_EQ(CommonHelper::InstantiateGoByPrefab(static_cast<GameObject*>(nullptr), nullptr), nullptr);
 }
 
 TEST(MallowTexts, ByteAndKilobyteTexts)
