@@ -41,11 +41,6 @@ engine::Scene* LoadedSceneAt(int buildIndex)
     return nullptr;
 }
 
-bool Waiting(const std::shared_ptr<engine::AsyncOperation>& op)
-{
-    return !op->IsDone();
-}
-
 } // namespace
 
 engine::Scene* SceneMgr::CurrentScene() const
@@ -120,7 +115,9 @@ engine::Coroutine SceneMgr::LoadByName(std::string sceneName, engine::LoadSceneM
                                        OnSceneNameChanged onSceneChanged)
 {
     std::shared_ptr<engine::AsyncOperation> op = Scenes().LoadSceneAsync(sceneName, mode);
-    co_await engine::WaitWhile([op] { return Waiting(op); });
+    // The routine's own `op` keeps the operation alive; the awaited condition only looks at it.
+    const engine::AsyncOperation* pending = op.get();
+    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
     if (op->Failed()) {
         co_return;
     }
@@ -151,7 +148,9 @@ engine::Coroutine SceneMgr::LoadWithProgress(std::string sceneName, OnSceneProgr
 engine::Coroutine SceneMgr::LoadByIndex(int sceneIndex, OnSceneIndexChanged onSceneChanged)
 {
     std::shared_ptr<engine::AsyncOperation> op = Scenes().LoadSceneAsync(sceneIndex, engine::LoadSceneMode::Single);
-    co_await engine::WaitWhile([op] { return Waiting(op); });
+    // The routine's own `op` keeps the operation alive; the awaited condition only looks at it.
+    const engine::AsyncOperation* pending = op.get();
+    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
     if (op->Failed()) {
         co_return;
     }
@@ -167,7 +166,9 @@ engine::Coroutine SceneMgr::Unload(std::string sceneName, OnSceneNameChanged onS
 {
     engine::Scene* scene = LoadedScene(sceneName);
     std::shared_ptr<engine::AsyncOperation> op = Scenes().UnloadSceneAsync(scene);
-    co_await engine::WaitWhile([op] { return Waiting(op); });
+    // The routine's own `op` keeps the operation alive; the awaited condition only looks at it.
+    const engine::AsyncOperation* pending = op.get();
+    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
     if (op->Failed()) {
         co_return;
     }

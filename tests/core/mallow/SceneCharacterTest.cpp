@@ -215,7 +215,7 @@ TEST_F(Character, AClipCharacterBuildsTheAnimatorFirstThenPlaysClipsOnly)
     ASSERT_NE(clips, nullptr);
     EXPECT_EQ(clips->animation(), hero->GetComponent<engine::Animation>());
     character.PlayAnimation(AnimCurveEnum::Run); // state plays do nothing for clips
-    EXPECT_TRUE(fakes.lastAnimator->states.empty());
+    EXPECT_FALSE(hero->GetComponent<engine::Animation>()->IsPlaying());
 }
 
 TEST_F(Character, TheMainPlayerWalksWithTheKeysRelativeToTheCameraAndPlaysIdleOrRun)
