@@ -79,6 +79,25 @@ TEST_F(WeaponDetailWindowTest, TheAttributesShowTheNextLevelsGainInGreenOnlyForA
     EXPECT_GT(window->_process_damage._img_max->FillAmount(), window->_process_damage._img_min->FillAmount());
     EXPECT_EQ(WeaponCtrl::Instance().SelectedWeaponId(), 101);
 
+    // A float gain reads as the table's numbers do, not with the float subtraction's tail (5.200001).
+    const struct
+    {
+        int id, lv;
+        const char* damage;
+        const char* crit;
+    } gains[] = {
+        {102, 2, "39.5<color=#24FF00>+5.2</color>", "10.3%<color=#24FF00>+1.4%</color>"},
+        {204, 3, "255.4<color=#24FF00>+33.2</color>", "16.3%<color=#24FF00>+1.7%</color>"},
+    };
+    for (const auto& gain : gains) {
+        page_->ClearAllWindows();
+        WeaponCtrl::Instance().UnlockWeapon(gain.id, WeaponUnlockWay::Other);
+        SetLevel(gain.id, gain.lv);
+        window = OpenDetail(gain.id);
+        EXPECT_EQ(Text(window->_text_damageValue), gain.damage) << gain.id;
+        EXPECT_EQ(Text(window->_text_critChanceValue), gain.crit) << gain.id;
+    }
+
     page_->ClearAllWindows();
     window = OpenDetail(201);
     EXPECT_EQ(Text(window->_text_damageValue), "40") << "locked: the values alone";
@@ -213,7 +232,10 @@ TEST_F(WeaponDetailWindowTest, UnlockingWithPiecesMoneyOrGoldPaysPresentsTheWeap
         ReachStage(c.stage);
         c.give();
         UIWeaponDetailWindow* window = OpenDetail(c.id);
-        EXPECT_EQ(window->_img_unlockBtn->GetSprite(), window->_sprite_yellow);
+        const bool pieces = c.id == 201;
+        EXPECT_EQ((pieces ? window->_img_unlockBtn : window->_img_unlockBtn_buy)->GetSprite(), window->_sprite_yellow);
+        EXPECT_LT((pieces ? window->_text_unlockBtn : window->_text_unlockBtn_buy)->GetColor().r, 0.2f)
+            << "a dark label on the yellow face";
         (c.id == 201 ? window->_btn_unlock : window->_btn_unlock_buy)->onClick.Invoke();
         EXPECT_TRUE(Weapon(c.id)->IsUnlocked);
         EXPECT_EQ(c.left(), Long2(lefts[i]));
@@ -259,6 +281,8 @@ TEST_F(WeaponDetailWindowTest, ARefusedUnlockShowsTheTipOfTheFailingConditionAnd
         const bool pieces = c.id == 201 || c.id == 103;
         const auto& face = pieces ? window->_img_unlockBtn : window->_img_unlockBtn_buy;
         EXPECT_EQ(face->GetSprite(), window->_sprite_gray);
+        EXPECT_EQ((pieces ? window->_text_unlockBtn : window->_text_unlockBtn_buy)->GetColor(), engine::Color::white)
+            << "a white label on the grey face";
         if (!pieces && c.tip == 50) {
             EXPECT_EQ(Text(window->_text_unlockCost).rfind("<color=#FE0000>", 0), 0u) << "the price in red";
         }

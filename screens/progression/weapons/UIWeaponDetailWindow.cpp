@@ -35,6 +35,10 @@
 #include "ui/widgets/MyButton.h"
 #include "ui/widgets/MyTMP.h"
 
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
 namespace Tarnwood {
 
 using Foundation::Long2;
@@ -81,11 +85,33 @@ Long2 Amount(const std::string& text)
     return text.empty() ? Long2::zero : Long2(text);
 }
 
+/// The digits after the decimal point of `value` as the window writes it (none for a written exponent).
+int Decimals(float value)
+{
+    const std::string text = engine::Format("{0}", value);
+    const size_t point = text.find('.');
+    return point == std::string::npos || text.find_first_of("eE") != std::string::npos
+               ? 0
+               : static_cast<int>(text.size() - point - 1);
+}
+
+/// `next - value`. A float difference is rounded to the decimals of the two values, so that 44.7 over 39.5 gains
+/// 5.2 and not the 5.200001 the float subtraction leaves.
+template <class T> T Gain(T value, T next)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        const double scale = std::pow(10.0, std::max(Decimals(value), Decimals(next)));
+        return static_cast<T>(std::round((static_cast<double>(next) - static_cast<double>(value)) * scale) / scale);
+    } else {
+        return next - value;
+    }
+}
+
 /// "value" (with `unit`), followed by the next level's gain in green when there is one.
 template <class T> std::string WithGain(T value, T next, bool showGain, const char* unit)
 {
     std::string text = engine::Format("{0}", value) + unit;
-    const T gain = next - value;
+    const T gain = Gain(value, next);
     if (showGain && gain > T{}) {
         text += "<color=#24FF00>+" + engine::Format("{0}", gain) + unit + "</color>";
     }
@@ -299,9 +325,7 @@ void UIWeaponDetailWindow::UpdateWeaponUnlockBtns()
         if (enough) {
             Add(gold ? WeaponUnlockConditionType::Gold : WeaponUnlockConditionType::Money);
         }
-        if (engine::Image* face = _img_unlockBtn_buy.Get()) {
-            face->SetSprite(chapter && enough ? _sprite_yellow : _sprite_gray);
-        }
+        SetFace(_img_unlockBtn_buy, _text_unlockBtn_buy, chapter && enough);
         if (engine::Image* icon = _img_unlockCoin.Get()) {
             icon->SetSprite(AssetLoader::Load<engine::Sprite>(TexturePath::coinTypePath + engine::EnumToString(coin)));
         }
@@ -315,9 +339,7 @@ void UIWeaponDetailWindow::UpdateWeaponUnlockBtns()
         if (pieces) {
             Add(WeaponUnlockConditionType::Piece);
         }
-        if (engine::Image* face = _img_unlockBtn.Get()) {
-            face->SetSprite(chapter && pieces ? _sprite_yellow : _sprite_gray);
-        }
+        SetFace(_img_unlockBtn, _text_unlockBtn, chapter && pieces);
         break;
     }
     default:
@@ -326,6 +348,18 @@ void UIWeaponDetailWindow::UpdateWeaponUnlockBtns()
             way->SetText(_data->Config->getWayNameId);
         }
         break;
+    }
+}
+
+void UIWeaponDetailWindow::SetFace(const engine::Ref<engine::Image>& face, const engine::Ref<engine::TmpText>& label,
+                                   bool enabled) const
+{
+    if (engine::Image* image = face.Get()) {
+        image->SetSprite(enabled ? _sprite_yellow : _sprite_gray);
+    }
+    if (engine::TmpText* text = label.Get()) {
+        // The accent's text colour #2A1A00 on the yellow face, primary white on the grey.
+        text->SetColor(enabled ? engine::Color(0x2A / 255.0f, 0x1A / 255.0f, 0.0f) : engine::Color::white);
     }
 }
 

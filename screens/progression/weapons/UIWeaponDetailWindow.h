@@ -108,6 +108,9 @@ public:
     /// The faces of the two unlock buttons.
     engine::Ref<engine::Image> _img_unlockBtn;
     engine::Ref<engine::Image> _img_unlockBtn_buy;
+    /// The labels of the two unlock buttons: dark on the enabled face, white on the disabled one.
+    engine::Ref<engine::TmpText> _text_unlockBtn;
+    engine::Ref<engine::TmpText> _text_unlockBtn_buy;
     /// The disabled and the enabled face.
     std::shared_ptr<engine::Sprite> _sprite_gray;
     std::shared_ptr<engine::Sprite> _sprite_yellow;
@@ -173,9 +176,11 @@ public:
                           _node_upgrade, _btn_upgrade, _btn_upgrade_ad, _btn_upgrade_getCard, _btn_upgrade_max,
                           _text_upgradeCost, _text_upgradeCost_ad, _node_unlock, _btn_unlock, _btn_unlock_buy,
                           _btn_unlock_get, _text_unlockCost, _img_unlockCoin, _text_getWay, _img_unlockBtn,
-                          _img_unlockBtn_buy, _sprite_gray, _sprite_yellow)
+                          _img_unlockBtn_buy, _text_unlockBtn, _text_unlockBtn_buy, _sprite_gray, _sprite_yellow)
 
 private:
+    /// An unlock button's face: yellow with a dark label when `enabled`, else grey with a white one.
+    void SetFace(const engine::Ref<engine::Image>& face, const engine::Ref<engine::TmpText>& label, bool enabled) const;
     bool Has(WeaponUnlockConditionType flag) const;
     void Add(WeaponUnlockConditionType flag);
     /// Which level-up the buttons offer now: with money (false) or with an advert (true); none when the weapon
