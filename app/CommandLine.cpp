@@ -147,8 +147,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::filesyste
         } else if (a == "--utc-start") {
             engine::DateTime start;
             if (!value(v) || !ParseUtcTime(v, start)) {
-                error = error.empty() ? "--utc-start needs a UTC time YYYY-MM-DDTHH:MM:SSZ, for example 2026-01-05T08:00:00Z"
-                                      : error;
+                error = error.empty()
+                            ? "--utc-start needs a UTC time YYYY-MM-DDTHH:MM:SSZ, for example 2026-01-05T08:00:00Z"
+                            : error;
                 return false;
             }
             out.utcStart = start;

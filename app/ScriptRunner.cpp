@@ -571,8 +571,8 @@ void ScriptRunner::Apply(int64_t frame)
             if (line.timing == Timing::Absolute) {
                 if (line.at < ready_) {
                     Fail(line.number, frame,
-                         "the line is for frame " + std::to_string(line.at) + ", but the line before it was done at frame " +
-                             std::to_string(ready_));
+                         "the line is for frame " + std::to_string(line.at) +
+                             ", but the line before it was done at frame " + std::to_string(ready_));
                     return;
                 }
                 due = line.at;
@@ -660,13 +660,15 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
     case Op::ExpectState: {
         const std::vector<GameObject*> matches = FindScriptObjects(line.path);
         const bool active = FirstActive(matches) != nullptr;
-        const bool holds = line.state == State::Gone   ? matches.empty()
+        const bool holds = line.state == State::Gone     ? matches.empty()
                            : line.state == State::Active ? active
                                                          : !matches.empty() && !active;
         if (holds) {
             return Step::Done;
         }
-        const std::string now = matches.empty() ? "there is no such object" : active ? "it is active" : "it is inactive";
+        const std::string now = matches.empty() ? "there is no such object"
+                                : active        ? "it is active"
+                                                : "it is inactive";
         const char* wanted = line.state == State::Gone ? "gone" : line.state == State::Active ? "active" : "inactive";
         if (line.op == Op::ExpectState) {
             if (matches.empty()) {
@@ -697,8 +699,8 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
             return Step::Failed;
         }
         if (*text != line.text) {
-            Fail(line.number, frame, "expected " + Quote(line.path) + " to read \"" + line.text + "\", but it reads \"" +
-                                         *text + "\"");
+            Fail(line.number, frame,
+                 "expected " + Quote(line.path) + " to read \"" + line.text + "\", but it reads \"" + *text + "\"");
             return Step::Failed;
         }
         return Step::Done;
@@ -805,8 +807,8 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
         return Step::Done; // the own finger was lifted in the frame before
     }
     // The target: the match nearest the crosshair of those in front of the camera.
-    const std::vector<GameObject*> matches = line.byTag ? GameObject::FindGameObjectsWithTag(line.path)
-                                                        : FindScriptObjects(line.path);
+    const std::vector<GameObject*> matches =
+        line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
     std::optional<Vector2> target;
     bool anyActive = false;
     for (GameObject* object : matches) {

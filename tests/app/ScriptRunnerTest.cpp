@@ -10,8 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/Application.h"
 #include "engine/resources/Setup.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -112,7 +112,7 @@ protected:
         popup_->SetActive(false);
         auto* show = ui->AddComponent<LateShow>();
         show->target = popup_;
-        show->after = 19; // shown in frame 20 of a script (the set-up runs a frame)
+        show->after = 19;             // shown in frame 20 of a script (the set-up runs a frame)
         runtime_->Step(1.0f / 30.0f); // the canvas takes the screen's size
     }
     void TearDown() override
@@ -233,16 +233,16 @@ TEST_F(ScriptRunnerTest, PathsWalkFromARootOrMatchAtAnyDepthWithCopiesOptional)
         size_t matches;
     };
     const Case cases[] = {
-        {"UI/Panel/Button", 1},         // the "(Clone)" suffix is optional
-        {"UI/Panel/Button(Clone)", 1},  // and may be written
-        {"**/Label", 2},                // at any depth, inactive ones too
-        {"**/Button/Label", 1},         // a path below the first name
-        {"**/UI", 1},                   // roots match at any depth too
-        {"Panel/Button", 0},            // without "**/" a path starts at a root
-        {"UI/Button", 0},               // and walks every level
-        {"UI//Button", 0},              // an empty name matches nothing
-        {"UI/Panel/Butto", 0},          // names match whole
-        {"**/Popup/Label(Clone)", 0},   // the suffix is not taken off a name that lacks it
+        {"UI/Panel/Button", 1},        // the "(Clone)" suffix is optional
+        {"UI/Panel/Button(Clone)", 1}, // and may be written
+        {"**/Label", 2},               // at any depth, inactive ones too
+        {"**/Button/Label", 1},        // a path below the first name
+        {"**/UI", 1},                  // roots match at any depth too
+        {"Panel/Button", 0},           // without "**/" a path starts at a root
+        {"UI/Button", 0},              // and walks every level
+        {"UI//Button", 0},             // an empty name matches nothing
+        {"UI/Panel/Butto", 0},         // names match whole
+        {"**/Popup/Label(Clone)", 0},  // the suffix is not taken off a name that lacks it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::FindScriptObjects(c.path).size(), c.matches) << c.path;
@@ -257,17 +257,16 @@ TEST_F(ScriptRunnerTest, LinesRunAtTheirFramesAfterThePreviousLineAndNamedTouche
 {
     Play("10 touch began 0 5 5\n"
          "+3 touch ended 0 5 5\n"
-         "+2 tap UI/Panel/Button\n"      // down at 15, up at 16, done at 17
-         "drag **/Button 40 -20 4\n"     // down at 17, moves 18..21, up at 22, done at 23
-         "+1 press **/Button\n"          // down at 24, done at 25
-         "release UI/Popup\n"            // up at 25 over the popup (shown from frame 20)
+         "+2 tap UI/Panel/Button\n"  // down at 15, up at 16, done at 17
+         "drag **/Button 40 -20 4\n" // down at 17, moves 18..21, up at 22, done at 23
+         "+1 press **/Button\n"      // down at 24, done at 25
+         "release UI/Popup\n"        // up at 25 over the popup (shown from frame 20)
          "30 quit\n",
          40);
     ASSERT_FALSE(script_.Failed()) << script_.Failure();
     EXPECT_TRUE(script_.Finished());
-    const std::vector<std::string> expected = {"10:Began", "13:Ended", "15:Began", "16:Ended", "17:Began",
-                                               "18:Moved", "19:Moved", "20:Moved", "21:Moved", "22:Ended",
-                                               "24:Began", "25:Ended"};
+    const std::vector<std::string> expected = {"10:Began", "13:Ended", "15:Began", "16:Ended", "17:Began", "18:Moved",
+                                               "19:Moved", "20:Moved", "21:Moved", "22:Ended", "24:Began", "25:Ended"};
     EXPECT_EQ(Timeline(), expected);
     ASSERT_EQ(seen_.size(), expected.size());
     EXPECT_EQ(seen_[2].at, Vector2(400, 300)) << "the tap at the button's centre";
@@ -310,7 +309,7 @@ TEST_F(ScriptRunnerTest, WaitsAndExpectationsHoldOrStopTheScriptNamingLineAndFra
         {"3 touch moved 0 1 1\n", "finger 0 is not down (frame 3)"},
         {"touch began 1 1 1\n+1 touch began 1 2 2\n", "test.input:2: finger 1 is already down (frame 2)"},
         {"wait frames 10\n5 tap UI/Panel\n", "test.input:2: the line is for frame 5, but the line before it was "
-                                            "done at frame 11"},
+                                             "done at frame 11"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -355,8 +354,9 @@ TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRu
     EXPECT_NEAR(turner_->pitch, 8.0f, 1.0f);
     ASSERT_FALSE(seen_.empty());
     EXPECT_EQ(seen_.front().phase, engine::TouchPhase::Began);
-    EXPECT_EQ(std::count_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.phase != engine::TouchPhase::Moved; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.phase != engine::TouchPhase::Moved; }),
+        1)
         << "the pressed finger turned the view and is still down";
     EXPECT_EQ(engine::Input::TouchCount(), 1);
 
