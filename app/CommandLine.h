@@ -32,11 +32,13 @@ struct Options
     std::optional<double> dt;
     std::optional<std::filesystem::path> inputScript;
     std::vector<ScreenshotRequest> screenshots;
-    std::optional<std::string> scene;         // a scene to start with instead of the build list's first
-    bool devPanel = false;                    // the developer panel over every screen once the lobby has opened
-    std::optional<int> stage;                 // a stage to enter once the lobby is reached
-    std::optional<engine::DateTime> utcStart; // the device clock's start (UTC); it advances with the run's time
-    long statsEvery = 0;                      // a stats line every N frames (0: none)
+    std::optional<std::string> scene; // a scene to start with instead of the build list's first
+    bool devPanel = false;            // the developer panel over every screen once the lobby has opened
+    std::optional<int> stage;         // a stage to enter once the lobby is reached
+    /// The device clock's start (UTC); it advances with the run's time.
+    std::optional<engine::DateTime> utcStart;
+    /// A stats line every N frames (0: none).
+    long statsEvery = 0;
     bool help = false;
 };
 

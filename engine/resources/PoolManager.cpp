@@ -133,7 +133,7 @@ int PoolManager::ParkedCount(std::string_view path) const
         return 0;
     }
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
-                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+                                           [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
 int PoolManager::ParkedCount() const

@@ -63,10 +63,7 @@ void Resources::SetRoot(const std::filesystem::path& root)
     State().cache.clear();
 }
 
-const std::filesystem::path& Resources::Root()
-{
-    return State().root;
-}
+const std::filesystem::path& Resources::Root() { return State().root; }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader)
 {
@@ -80,10 +77,7 @@ void Resources::RegisterDataAssetLoader(std::type_index type, Loader loader)
     }
 }
 
-bool Resources::HasLoader(std::type_index type)
-{
-    return State().loaders.count(type) != 0;
-}
+bool Resources::HasLoader(std::type_index type) { return State().loaders.count(type) != 0; }
 
 bool Resources::IsSafePath(std::string_view assetPath)
 {
@@ -93,8 +87,8 @@ bool Resources::IsSafePath(std::string_view assetPath)
         size_t start = 0;
         while (start <= assetPath.size()) {
             size_t slash = assetPath.find('/', start);
-            std::string_view seg =
-                assetPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+            std::string_view seg = assetPath.substr(start, slash == std::string_view::npos ? std::string_view::npos
+                                                                                          : slash - start);
             if (seg == "..") {
                 bad = true;
                 break;

@@ -19,8 +19,7 @@ class Resources
 {
 public:
     /// Makes an asset of type T from a file; `assetPath` is the extension-less path asked for.
-    using Loader =
-        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& assetPath)>;
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& assetPath)>;
 
     /// Sets the assets folder.
     static void SetRoot(const std::filesystem::path& root);
@@ -33,7 +32,8 @@ public:
     static bool HasLoader(std::type_index type);
 
     /// The asset at `path` of type T, or null when there is none (no log line: callers decide).
-    template <class T> static std::shared_ptr<T> Load(std::string_view path)
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path)
     {
         EnsureLoader<T>();
         return std::dynamic_pointer_cast<T>(Load(path, std::type_index(typeid(T))));
@@ -41,7 +41,8 @@ public:
     /// The asset at `path` of the given type, or null.
     static std::shared_ptr<Asset> Load(std::string_view path, std::type_index type);
     /// Whether an asset of type T exists at `path`.
-    template <class T> static bool Exists(std::string_view path)
+    template <class T>
+    static bool Exists(std::string_view path)
     {
         EnsureLoader<T>();
         return FindFile(path, std::type_index(typeid(T))).has_value();
@@ -65,7 +66,8 @@ public:
     static bool IsSafePath(std::string_view assetPath);
 
 private:
-    template <class T> static void EnsureLoader();
+    template <class T>
+    static void EnsureLoader();
     static void RegisterDataAssetLoader(std::type_index type, Loader loader);
     static std::optional<std::filesystem::path> FindFile(std::string_view path, std::type_index type);
 };
