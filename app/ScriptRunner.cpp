@@ -709,7 +709,8 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         shots_.push_back(line.text);
         return Step::Done;
     case Op::Log:
-        engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + line.text);
+        engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + line.text + " (frame " +
+                          std::to_string(frame) + ")");
         return Step::Done;
     case Op::Quit:
         engine::Application::Quit();

@@ -51,7 +51,7 @@ TEST_F(ScriptLinesRun, TheLobbyDrivenByNamesQuitsWithItsSaveOnTheStartedClock)
     std::filesystem::remove(Shot("page"));
     const RunOutput run = Game(std::string("--utc-start ") + kStart, "Lobby.input");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Lobby.input:6: the main page is up"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Lobby.input:6: the main page is up (frame "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
     auto weapons = Load("weapons");
     auto page = Load("page");
@@ -72,6 +72,20 @@ TEST_F(ScriptLinesRun, TheLobbyDrivenByNamesQuitsWithItsSaveOnTheStartedClock)
     EXPECT_EQ(record["loginTime"].get<int64_t>(), TicksAfterStart(0.0));
     EXPECT_NEAR(static_cast<double>(record["leaveTime"].get<int64_t>() - TicksAfterStart(0.0)) / 1e7, 199.0 / 30.0,
                 1e-3);
+}
+
+TEST_F(ScriptLinesRun, AimTurnsTheBattleViewOntoItsTarget)
+{
+    const RunOutput run = Game("--stage 1 --frames 600", "Aim.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex stop(R"(Aim\.input:4: at the stop \(frame ([0-9]+)\))");
+    const std::regex aimed(R"(Aim\.input:6: aimed \(frame ([0-9]+)\))");
+    std::smatch atStop, atAimed;
+    ASSERT_TRUE(std::regex_search(run.output, atStop, stop)) << run.output;
+    ASSERT_TRUE(std::regex_search(run.output, atAimed, aimed)) << run.output;
+    const int frames = std::stoi(atAimed[1]) - std::stoi(atStop[1]);
+    EXPECT_GT(frames, 3) << "the view had to turn";
+    EXPECT_LT(frames, 60) << "the aim settles within two seconds";
 }
 
 TEST_F(ScriptLinesRun, ExitNowEndsTheProcessWithoutTheQuitsSave)
