@@ -16,8 +16,10 @@
 #define TARNWOOD_ASAN 1
 #endif
 
+#include <cstddef>
 #if defined(TARNWOOD_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif

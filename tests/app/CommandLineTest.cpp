@@ -10,8 +10,8 @@ TEST(CommandLine, TheStartTimeIsAWholeUtcTimeAndTheStatsPeriodAPositiveCount)
 {
     app::Options options;
     std::string error;
-    ASSERT_TRUE(app::ParseCommandLine({"--utc-start", "2024-02-29T23:59:58Z", "--stats", "30"}, "assets", options,
-                                      error))
+    ASSERT_TRUE(
+        app::ParseCommandLine({"--utc-start", "2024-02-29T23:59:58Z", "--stats", "30"}, "assets", options, error))
         << error;
     ASSERT_TRUE(options.utcStart);
     EXPECT_EQ(*options.utcStart, engine::DateTime(2024, 2, 29, 23, 59, 58, engine::DateTimeKind::Utc));
