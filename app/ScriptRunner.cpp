@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Strings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Application.h"
@@ -31,47 +32,36 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::input::TouchEvent;
 
+constexpr std::string_view kSpaces = " \t\r\v\f";
+
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return kSpaces.find(c) != std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && IsSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
+    const size_t first = s.find_first_not_of(kSpaces);
+    return first == std::string_view::npos ? std::string_view()
+                                           : s.substr(first, s.find_last_not_of(kSpaces) - first + 1);
 }
 
 bool Same(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    return engine::ToLowerInvariant(a) == engine::ToLowerInvariant(b);
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out)
 {
-    if (text.empty()) {
-        return false;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    // An empty text is not a number either: from_chars refuses it.
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, out);
+    return error == std::errc() && end == last;
 }
 
 std::string Quote(std::string_view s)
 {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
+    return std::string(1, '\'').append(s).append(1, '\'');
 }
 
 std::string Pixels(Vector2 p)
