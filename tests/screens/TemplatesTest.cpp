@@ -48,6 +48,10 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/Components/RewardCell",
+    "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
+    "Prefabs/UI/UITrunWindow/UITrunWindow",
+    "Prefabs/UI/UISignInWindow/UISignInWindow",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
