@@ -19,6 +19,18 @@
 
 namespace screentest {
 
+/// Whether a component's object shows.
+inline bool Shown(const engine::Component* c)
+{
+    return c != nullptr && c->GetGameObject()->ActiveInHierarchy();
+}
+
+/// Whether an object shows.
+inline bool Shown(const engine::GameObject* go)
+{
+    return go != nullptr && go->ActiveInHierarchy();
+}
+
 /// The texts of the tips shown so far.
 inline std::vector<std::string> ShownTips()
 {

@@ -46,15 +46,7 @@ std::shared_ptr<PlayerOfferTaskData> Task(int id, bool finished = false)
     return task;
 }
 
-bool Shown(const engine::Component* c)
-{
-    return c != nullptr && c->GetGameObject()->ActiveInHierarchy();
-}
-
-bool Shown(const engine::GameObject* go)
-{
-    return go != nullptr && go->ActiveInHierarchy();
-}
+using screentest::Shown;
 
 class SpecialOpsTest : public screentest::ScreenTest
 {

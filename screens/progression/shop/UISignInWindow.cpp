@@ -76,7 +76,6 @@ void UISignInWindow::OnDestroy()
     EventDispatcher::Instance().RemoveListener(EnumEventType::Event_SignIn_SelectDay,
                                                EventHandler(this, &UISignInWindow::OnSelectDay));
     _markerWobble.Kill();
-    FlushRewards();
 }
 
 void UISignInWindow::InitWindow(const std::any&)

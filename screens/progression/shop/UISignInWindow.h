@@ -54,7 +54,7 @@ public:
     void Awake() override;
     /// The back key.
     void Update() override;
-    /// Stops listening and the marker; rewards still waiting for their animation show.
+    /// Stops listening and the marker (the days grant rewards still waiting for their animation).
     void OnDestroy() override;
     /// Rebuilds the calendar and preselects a day (the argument is ignored).
     void InitWindow(const std::any& arg) override;

@@ -49,24 +49,26 @@ template <class W> W* OpenOnPage(std::string_view path)
     return ui != nullptr ? ui->OpenWindow<W>(path, std::any(), false, false, false) : nullptr;
 }
 
-/// Shows rewards in the reward window, which grants them; without a window they are granted at once.
-void ShowInRewardWindow(const std::vector<RewardConfigData>& rewards)
+/// Shows rewards in the reward window, which grants them; quietly, or without a window, they are granted at once.
+void GrantRewards(const std::vector<RewardConfigData>& rewards, RewardCells::Show show)
 {
-    if (auto* window = OpenOnPage<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str())) {
-        window->InitRewards(rewards);
-        return;
+    if (show == RewardCells::Show::Effects) {
+        if (auto* window = OpenOnPage<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str())) {
+            window->InitRewards(rewards);
+            return;
+        }
+        engine::Log::Error("The reward window could not open; the sign-in reward is granted without it.");
     }
-    engine::Log::Error("The reward window could not open; the sign-in reward is granted without it.");
     for (const RewardConfigData& reward : rewards) {
         RewardCells::Grant(reward, 1.0f, engine::Vector3::zero, RewardCells::Show::Quietly);
     }
 }
 
-void ShowInRewardWindow(const std::string& content)
+void GrantRewards(const std::string& content, RewardCells::Show show)
 {
     std::vector<RewardConfigData> rewards;
     KeyValueResolver::GetRewardConfigDataArray(content, rewards);
-    ShowInRewardWindow(rewards);
+    GrantRewards(rewards, show);
 }
 
 } // namespace
@@ -80,7 +82,25 @@ void UISignInWindowItem::Awake()
 
 void UISignInWindowItem::OnDestroy()
 {
-    FlushReward();
+    // No window can open while the screens go: the reward is granted as the reward window would on leaving.
+    GrantPendingQuietly();
+}
+
+void UISignInWindowItem::OnApplicationQuit()
+{
+    if (_rewardPending) {
+        GrantPendingQuietly();
+        PlayerMgr::Instance().RecordPlayer();
+    }
+}
+
+void UISignInWindowItem::GrantPendingQuietly()
+{
+    if (!_rewardPending) {
+        return;
+    }
+    _rewardPending = false;
+    ShowReward(RewardCells::Show::Quietly);
 }
 
 void UISignInWindowItem::InitData(std::shared_ptr<const SignInConfig> config)
@@ -218,10 +238,10 @@ void UISignInWindowItem::FlushReward()
             engine::Action<engine::fx2d::TrackEntry&>(this, &UISignInWindowItem::OnDoneAnimComplete);
     }
     UpdateStatus();
-    ShowReward();
+    ShowReward(RewardCells::Show::Effects);
 }
 
-void UISignInWindowItem::ShowReward()
+void UISignInWindowItem::ShowReward(RewardCells::Show show)
 {
     if (_config == nullptr) {
         return;
@@ -237,12 +257,12 @@ void UISignInWindowItem::ShowReward()
                                std::to_string(kGrandChestId) + ", which gives nothing.");
             return;
         }
-        ShowInRewardWindow(rewards);
+        GrantRewards(rewards, show);
         return;
     }
     const RewardConfigData reward = KeyValueResolver::GetRewardConfigData(_config->content);
     if (reward.Type != RewardTypeEnum::Weapon) {
-        ShowInRewardWindow(_config->content);
+        GrantRewards(_config->content, show);
         return;
     }
     int weaponId = 0;
@@ -256,8 +276,10 @@ void UISignInWindowItem::ShowReward()
     }
     if (!weapon->IsUnlocked) {
         weapons.UnlockWeapon(weaponId, WeaponUnlockWay::Other);
-        if (auto* popup = OpenOnPage<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str())) {
-            popup->InitAttById(weaponId, {});
+        if (show == RewardCells::Show::Effects) {
+            if (auto* popup = OpenOnPage<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str())) {
+                popup->InitAttById(weaponId, {});
+            }
         }
         return;
     }
@@ -268,7 +290,7 @@ void UISignInWindowItem::ShowReward()
                            ", which is owned already and has no compensation row; it grants nothing more.");
         return;
     }
-    ShowInRewardWindow(compensation->compensateContent);
+    GrantRewards(compensation->compensateContent, show);
 }
 
 } // namespace Tarnwood

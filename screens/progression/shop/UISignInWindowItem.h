@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/config/rows/SignInConfig.h"
+#include "screens/lobby/battle/RewardCells.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ namespace Tarnwood {
 /// its state (claimed under a mask with a tick, claimable with a looping glow, or still to come) and the selection
 /// frame. Tapping the day selects it. A claim plays the day's "done" animation and then shows the reward (the
 /// reward window or the new-weapon popup, which grant it); a window that closes before the animation ends shows it
-/// at once (FlushReward), so a claimed day's reward is never lost.
+/// at once (FlushReward), and one destroyed first grants it quietly, so a claimed day's reward is never lost.
 class UISignInWindowItem : public engine::Behaviour
 {
 public:
@@ -64,8 +65,10 @@ public:
 
     /// Binds the tap on the day.
     void Awake() override;
-    /// Shows a reward whose animation has not ended.
+    /// Grants a reward whose animation has not ended (no window can open then).
     void OnDestroy() override;
+    /// Grants a reward whose animation has not ended, and saves the record.
+    void OnApplicationQuit() override;
 
     /// Stores the row, then shows it and its state.
     void InitData(std::shared_ptr<const SignInConfig> config);
@@ -93,7 +96,8 @@ private:
     void SetInfo();
     void UpdateStatus();
     void OnDoneAnimComplete(engine::fx2d::TrackEntry& entry);
-    void ShowReward();
+    void ShowReward(RewardCells::Show show);
+    void GrantPendingQuietly();
     bool IsGrand() const { return _config != nullptr && _config->isGrand; }
     const std::string& AnimName(const std::string& grand, const std::string& ordinary) const
     {

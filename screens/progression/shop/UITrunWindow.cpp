@@ -131,7 +131,13 @@ void UITrunWindow::InitWindow(const std::any&)
 {
     _isRun = false;
     _isCloseWin = false;
-    _configs.assign(TrunConfigMgr::Instance().ConfigList().begin(), TrunConfigMgr::Instance().ConfigList().end());
+    const auto& rows = TrunConfigMgr::Instance().ConfigList();
+    SetConfigs({rows.begin(), rows.end()});
+}
+
+void UITrunWindow::SetConfigs(std::vector<std::shared_ptr<const TrunConfig>> configs)
+{
+    _configs = std::move(configs);
     if (_configs.size() != _items.size()) {
         engine::Log::Error("The wheel table has " + std::to_string(_configs.size()) + " rows for the wheel's " +
                            std::to_string(_items.size()) + " slots.");

@@ -92,6 +92,10 @@ public:
     /// A slot drawn by weight among the slots of positive weight not won in this series (among every slot of
     /// positive weight when all of those are won); -1, logged, when no slot has a positive weight.
     int32_t RandomWightId() const;
+    /// Replaces the rows the wheel turns (InitWindow takes the wheel table's), then shows them.
+    void SetConfigs(std::vector<std::shared_ptr<const TrunConfig>> configs);
+    /// The rows the wheel turns, in slot order.
+    const std::vector<std::shared_ptr<const TrunConfig>>& Configs() const { return _configs; }
     /// The wheel's angle at which slot `slot` meets the pointer after `cycles` full turns.
     static float SpinAngle(int32_t slot, int32_t cycles);
 
