@@ -5,7 +5,6 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
-#include "engine/render/HeadlessGl.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -33,26 +32,7 @@ namespace {
 
 using namespace Tarnwood;
 
-class ProgressionPicturesTest : public screentest::ScreenTest
-{
-protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
-};
+using ProgressionPicturesTest = screentest::GlScreenTest;
 
 std::shared_ptr<PlayerOfferTaskData> Task(int id, bool finished)
 {

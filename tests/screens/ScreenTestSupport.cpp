@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Paths.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/HeadlessGl.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -227,6 +228,27 @@ engine::GameObject* ScreenTest::Child(engine::GameObject* root, const std::strin
     }
     engine::Transform* child = root->GetTransform()->Find(path);
     return child != nullptr ? child->GetGameObject() : nullptr;
+}
+
+GlScreenTest::GlScreenTest() = default;
+
+GlScreenTest::~GlScreenTest() = default;
+
+std::unique_ptr<engine::RenderDevice> GlScreenTest::MakeDevice()
+{
+    std::string error;
+    context_ = engine::HeadlessGlContext::Create(error);
+    if (!context_) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return context_->CreateDevice(error);
+}
+
+void GlScreenTest::TearDown()
+{
+    ScreenTest::TearDown();
+    context_.reset();
 }
 
 } // namespace screentest

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class HeadlessGlContext;
 class RenderDevice;
 class RenderSystem;
 } // namespace engine
@@ -74,6 +75,20 @@ protected:
     RecordingAnalytics* analytics_ = nullptr;
     HostPage* page_ = nullptr;
     std::vector<std::string> events_;
+};
+
+/// The fixture drawing with OpenGL (headless), for tests that read pixels or write pictures.
+class GlScreenTest : public ScreenTest
+{
+public:
+    GlScreenTest();
+    ~GlScreenTest() override;
+
+protected:
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override;
+    void TearDown() override;
+
+    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 } // namespace screentest

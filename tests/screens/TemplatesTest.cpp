@@ -120,26 +120,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 }
 
 /// The spotlight drawn by OpenGL over a white screen.
-class SpotlightPixelsTest : public screentest::ScreenTest
-{
-protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
-};
+using SpotlightPixelsTest = screentest::GlScreenTest;
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
 {
