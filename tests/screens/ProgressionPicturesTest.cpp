@@ -65,8 +65,14 @@ TEST_F(ProgressionPicturesTest, TheSpecialOpsTabTheWheelAndTheCalendarDrawInThre
     rect->SetAnchorMin(engine::Vector2(0, 0));
     rect->SetAnchorMax(engine::Vector2(1, 1));
     rect->SetSizeDelta(engine::Vector2(0, 0));
+    // The main page's panel area: between its top bar (144) and its tab bar (176).
+    engine::GameObject* area = engine::GameObject::CreateWithRectTransform("Panels", page_->GetTransform());
+    area->GetRectTransform()->SetAnchorMin(engine::Vector2(0, 0));
+    area->GetRectTransform()->SetAnchorMax(engine::Vector2(1, 1));
+    area->GetRectTransform()->SetOffsetMin(engine::Vector2(0, 176));
+    area->GetRectTransform()->SetOffsetMax(engine::Vector2(0, -144));
     auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow");
-    engine::GameObject* panel = engine::Instantiate(prefab, page_->GetTransform());
+    engine::GameObject* panel = engine::Instantiate(prefab, area->GetTransform());
     Frame();
     UIController* ui = UIController::Instance();
     struct Shot
