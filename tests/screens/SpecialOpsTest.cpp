@@ -325,15 +325,16 @@ TEST_F(SpecialOpsTest, TheArrowsStopAtTheFirstAndTheLastChapter)
     EXPECT_EQ(sniper_->SelectChapter, 2) << "the highest open chapter";
     struct Step
     {
-        void (UISniperSubWindow::*press)();
+        bool right;
         int chapter;
     };
-    const Step steps[] = {{&UISniperSubWindow::OnLeftBtnClick, 1},  {&UISniperSubWindow::OnLeftBtnClick, 1},
-                          {&UISniperSubWindow::OnRightBtnClick, 2}, {&UISniperSubWindow::OnRightBtnClick, 3},
-                          {&UISniperSubWindow::OnRightBtnClick, 4}, {&UISniperSubWindow::OnRightBtnClick, 5},
-                          {&UISniperSubWindow::OnRightBtnClick, 5}};
+    const Step steps[] = {{false, 1}, {false, 1}, {true, 2}, {true, 3}, {true, 4}, {true, 5}, {true, 5}};
     for (const Step& step : steps) {
-        (sniper_->*step.press)();
+        if (step.right) {
+            sniper_->OnRightBtnClick();
+        } else {
+            sniper_->OnLeftBtnClick();
+        }
         EXPECT_EQ(sniper_->SelectChapter, step.chapter);
     }
     Click(sniper_->_changeBtn);
