@@ -4,6 +4,7 @@
 #include "tests/screens/ProgressionScreensSupport.h"
 
 #include "engine/fx2d/SkeletonGraphic.h"
+#include "engine/input/InputFeed.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -152,6 +153,25 @@ TEST_F(SignInWindowTest, AClaimShowsItsRewardAfterItsAnimationAndMovesTheSelecti
     EXPECT_TRUE(Claimed(2));
     EXPECT_EQ(window->SelectDay(), 4) << "the claimed day 3 is skipped";
     EXPECT_FALSE(Shown(window->_signInRedDotItem2.Get()));
+}
+
+TEST_F(SignInWindowTest, ADragOverTheDaysScrollsTheCalendarWithoutSelectingOne)
+{
+    UISignInWindow* window = Open(3, {1});
+    Run(0.5f);
+    auto* grid = window->_rewardsGo->GetGameObject()->GetRectTransform();
+    const float before = grid->AnchoredPosition().y;
+    // A finger down on day 6 (screen pixels from the bottom left), drawn up over the days.
+    engine::input::FeedTouch(0, engine::input::TouchEvent::Down, 420, 1200);
+    Frame();
+    for (int step = 1; step <= 10; ++step) {
+        engine::input::FeedTouch(0, engine::input::TouchEvent::Move, 420, 1200.0f + 50.0f * static_cast<float>(step));
+        Frame();
+    }
+    engine::input::FeedTouch(0, engine::input::TouchEvent::Up, 420, 1700);
+    Frame();
+    EXPECT_GT(grid->AnchoredPosition().y, before + 300.0f) << "the days scroll up";
+    EXPECT_EQ(window->SelectDay(), 3) << "a drag selects nothing";
 }
 
 TEST_F(SignInWindowTest, AClaimedOrComingDayShowsTip181)

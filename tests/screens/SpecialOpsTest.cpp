@@ -3,6 +3,7 @@
 
 #include "tests/screens/ProgressionScreensSupport.h"
 
+#include "engine/input/InputFeed.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Prefab.h"
@@ -400,6 +401,29 @@ TEST_F(SpecialOpsTest, TheListJumpsToTheCurrentLevelAndEachCellShowsItsState)
     sniper_->OnRightBtnClick();
     EXPECT_EQ(list->CurIndex(), 0);
     EXPECT_TRUE(Shown(LevelCell(0)->_lockNode.Get()));
+}
+
+TEST_F(SpecialOpsTest, DraggingTheLevelListBringsTheLastLevelsIntoItsCells)
+{
+    SetSniper({{1, 1}}, 0);
+    OpenPanel();
+    ASSERT_EQ(LevelCell(7), nullptr) << "five cells show the first five levels";
+    // A finger on the third level's cell (screen pixels from the bottom left), drawn to the left.
+    auto* cell = LevelCell(2)->GetGameObject()->GetRectTransform();
+    const engine::Vector3 at =
+        cell->TransformPoint(engine::Vector3(cell->GetRect().Center().x, cell->GetRect().Center().y, 0));
+    engine::input::FeedTouch(0, engine::input::TouchEvent::Down, at.x, at.y);
+    Frame();
+    for (int step = 1; step <= 12; ++step) {
+        engine::input::FeedTouch(0, engine::input::TouchEvent::Move, at.x - 80.0f * static_cast<float>(step), at.y);
+        Frame();
+    }
+    engine::input::FeedTouch(0, engine::input::TouchEvent::Up, at.x - 960.0f, at.y);
+    Run(1.0f);
+    UISniperLevelItem* last = LevelCell(7);
+    ASSERT_NE(last, nullptr) << "a recycled cell shows the last level";
+    EXPECT_EQ(last->_levelTitle->GetText(), "Level 8");
+    EXPECT_TRUE(Shown(last->_lockNode.Get()));
 }
 
 TEST_F(SpecialOpsTest, ALevelShowsItsMoneyFirstThenItsOtherRewards)
