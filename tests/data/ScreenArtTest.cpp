@@ -4,6 +4,7 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "game/rules/KeyValueResolver.h"
+#include "platform/assets/MaterialPath.h"
 #include "platform/assets/TexturePath.h"
 #include "ui/constants/UIPrefabPath.h"
 
@@ -87,9 +88,9 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
 
 TEST(ScreenArt, TheSpecialOpsTabTheWheelAndTheCalendarHaveTheirTemplatesAndEffects)
 {
-    for (const std::string path : {UIPrefabPath::UI_TrunWindow.str(), UIPrefabPath::UI_SignInWindow.str(),
-                                   std::string("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow"),
-                                   std::string("Prefabs/UI/Components/RewardCell")}) {
+    for (const std::string& path : {UIPrefabPath::UI_TrunWindow.str(), UIPrefabPath::UI_SignInWindow.str(),
+                                    std::string("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow"),
+                                    std::string("Prefabs/UI/Components/RewardCell")}) {
         EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
     }
     EXPECT_TRUE(InBuild("Materials/UI/Grey", ".mat.json")) << "the closed sniper chapter's picture";
@@ -98,6 +99,41 @@ TEST(ScreenArt, TheSpecialOpsTabTheWheelAndTheCalendarHaveTheirTemplatesAndEffec
                                "Textures/UIOfferTaskWindow/card_finish", "Textures/UISignInWindow/day_card",
                                "Textures/UISignInWindow/day_card_grand"}) {
         EXPECT_TRUE(InBuild(sprite, ".sprite.json")) << sprite;
+    }
+}
+
+TEST(ScreenArt, TheMainPageHasItsTemplatesMaterialsAndTexts)
+{
+    for (const PathText* path :
+         {&UIPrefabPath::UI_MainPage, &UIPrefabPath::UI_SettingWindow, &UIPrefabPath::UI_ShopWindow,
+          &UIPrefabPath::UI_WeaponWindow, &UIPrefabPath::UI_TaskWindow, &UIPrefabPath::UI_BattleWindow,
+          &UIPrefabPath::UI_RankWindow, &UIPrefabPath::UI_TrunWindow, &UIPrefabPath::UI_SignInWindow,
+          &UIPrefabPath::UI_MilitaryWindow, &UIPrefabPath::UI_MilitaryUpWindow, &UIPrefabPath::UI_OpenTreasureBoxWindow,
+          &UIPrefabPath::UI_BagPop}) {
+        EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
+    }
+    for (const char* path : {"Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow", "Prefabs/UI/UIRankPanel/UIRankPanel"}) {
+        EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
+    }
+    EXPECT_TRUE(InBuild(MaterialPath::lightMat.str(), ".mat.json"));
+    EXPECT_TRUE(InBuild("Materials/UI/Grey", ".mat.json"));
+    const GameData& d = Data();
+    // Chapter, locked chapter, stage ahead, mission, the locks' tips, round, the stage types, reset, the name's
+    // placeholder and the languages of the settings.
+    for (int id : {41, 54, 67, 109, 184, 185, 644, 645, 775, 3100, 3101, 3102, 3103, 3104, 3105, 3106, 807, 808, 809}) {
+        EXPECT_TRUE(d.HasText(id)) << id;
+    }
+    for (const auto& box : d.boxes) {
+        EXPECT_TRUE(d.HasText(box.nameId)) << "box type " << static_cast<int>(box.boxType);
+    }
+    for (const auto& rank : d.military) {
+        EXPECT_TRUE(d.HasText(rank.nameId)) << "military row " << rank.id;
+    }
+    for (const auto& quest : d.mainQuests) {
+        EXPECT_TRUE(d.HasText(quest.questName)) << "main quest " << quest.id;
+    }
+    for (const auto& stage : d.stages) {
+        EXPECT_TRUE(d.HasText(stage.chapterNameId)) << "stage " << stage.id;
     }
 }
 

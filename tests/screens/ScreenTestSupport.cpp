@@ -109,6 +109,17 @@ std::string Describe(const BaseEventArgs& args)
 
 } // namespace
 
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context)
+{
+    std::string error;
+    context = engine::HeadlessGlContext::Create(error);
+    if (!context) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return context->CreateDevice(error);
+}
+
 void RecordingAnalytics::Event(const std::string& eventName, const Properties& properties)
 {
     std::string line = eventName;
@@ -236,13 +247,7 @@ GlScreenTest::~GlScreenTest() = default;
 
 std::unique_ptr<engine::RenderDevice> GlScreenTest::MakeDevice()
 {
-    std::string error;
-    context_ = engine::HeadlessGlContext::Create(error);
-    if (!context_) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    return context_->CreateDevice(error);
+    return HeadlessGlDevice(context_);
 }
 
 void GlScreenTest::TearDown()
