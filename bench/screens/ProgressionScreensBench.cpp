@@ -4,19 +4,13 @@
 // chapter and its 5 level cells) next to instantiating those 9 cells alone: what the screens add to the copying they
 // cannot avoid. Null renderer; the build's assets and tables.
 
-#include "engine/device/Paths.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/base/Log.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
-#include "game/flow/procedures/LauncherProcedure.h"
 #include "game/player/PlayerMgr.h"
-#include "game/rules/WeaponCtrl.h"
 #include "screens/lobby/UISniperLevelItem.h"
 #include "screens/lobby/UISniperSubWindow.h"
 #include "screens/progression/shop/UISignInWindow.h"
@@ -28,8 +22,8 @@
 #include "ui/lists/ScrollRectEx.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -54,17 +48,9 @@ struct Fixture
 
     Fixture()
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_progression";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
+        // The lines the language table writes at every lookup would time the terminal, not the screens.
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_progression");
         PlayerMgr& player = PlayerMgr::Instance();
         std::vector<std::shared_ptr<PlayerOfferTaskData>> tasks;
         for (int id : {1, 4, 10, 7}) {
@@ -100,6 +86,32 @@ Fixture& Shared()
     return fixture;
 }
 
+/// Copies of `prototypes[i % size]` made under `parent` (each one's own parent when null) in each iteration, and the
+/// frame that lays them out; the copies of the iteration before go first, untimed.
+void CopyCells(benchmark::State& state, const std::vector<engine::GameObject*>& prototypes, int count,
+               engine::Transform* parent)
+{
+    Fixture& f = Shared();
+    std::vector<engine::GameObject*> copies;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (engine::GameObject* copy : copies) {
+            engine::Object::Destroy(copy);
+        }
+        copies.clear();
+        f.runtime->Step(1.0f / 30.0f);
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* prototype = prototypes[static_cast<size_t>(i) % prototypes.size()];
+            engine::GameObject* copy =
+                engine::Instantiate(prototype, parent != nullptr ? parent : prototype->GetTransform()->Parent());
+            copy->SetActive(true);
+            copies.push_back(copy);
+        }
+        f.runtime->Step(1.0f / 30.0f);
+    }
+}
+
 void BM_OpenSignInCalendar(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -116,27 +128,11 @@ BENCHMARK(BM_OpenSignInCalendar)->Unit(benchmark::kMicrosecond);
 void BM_InstantiateDayTemplates32(benchmark::State& state)
 {
     Fixture& f = Shared();
-    engine::Transform* grid = f.calendar->_rewardsGo.Get();
     engine::GameObject* normal = f.calendar->_normalItem->GetGameObject();
     engine::GameObject* grand = f.calendar->_grandItem->GetGameObject();
     engine::GameObject* empty = f.calendar->_emptyGo.Get();
-    std::vector<engine::GameObject*> copies;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (engine::GameObject* copy : copies) {
-            engine::Object::Destroy(copy);
-        }
-        copies.clear();
-        f.runtime->Step(1.0f / 30.0f);
-        state.ResumeTiming();
-        for (int i = 0; i < 32; ++i) {
-            engine::GameObject* prototype = i % 8 == 6 ? grand : (i % 8 == 7 ? empty : normal);
-            engine::GameObject* copy = engine::Instantiate(prototype, grid);
-            copy->SetActive(true);
-            copies.push_back(copy);
-        }
-        f.runtime->Step(1.0f / 30.0f);
-    }
+    // A week: six ordinary days, the grand day and its spacer.
+    CopyCells(state, {normal, normal, normal, normal, normal, normal, grand, empty}, 32, f.calendar->_rewardsGo.Get());
 }
 BENCHMARK(BM_InstantiateDayTemplates32)->Unit(benchmark::kMicrosecond);
 
@@ -156,21 +152,7 @@ void BM_InstantiateTabCells9(benchmark::State& state)
     Fixture& f = Shared();
     engine::GameObject* task = f.bounty->_taskScroll->ItemList().front()->GetGameObject();
     engine::GameObject* level = f.sniper->_scrollEx->ItemList().front()->GetGameObject();
-    std::vector<engine::GameObject*> copies;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (engine::GameObject* copy : copies) {
-            engine::Object::Destroy(copy);
-        }
-        copies.clear();
-        f.runtime->Step(1.0f / 30.0f);
-        state.ResumeTiming();
-        for (int i = 0; i < 9; ++i) {
-            engine::GameObject* prototype = i < 4 ? task : level;
-            copies.push_back(engine::Instantiate(prototype, prototype->GetTransform()->Parent()));
-        }
-        f.runtime->Step(1.0f / 30.0f);
-    }
+    CopyCells(state, {task, task, task, task, level, level, level, level, level}, 9, nullptr);
 }
 BENCHMARK(BM_InstantiateTabCells9)->Unit(benchmark::kMicrosecond);
 
