@@ -31,12 +31,6 @@ namespace {
 
 using namespace Tarnwood;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run: the tables read, a record with four bounty tasks and two open sniper chapters, the
 /// calendar open and the Special Ops tab on the page.
 struct Fixture
@@ -66,10 +60,7 @@ struct Fixture
         player.OverGuideType(GuideType::ClickJujiPlay_210, false);
 
         UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
+        engine::GameObject* host = bench::OpenBenchPage();
         calendar = ui->OpenWindow<UISignInWindow>(UIPrefabPath::UI_SignInWindow.str(), std::any());
         auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow");
         engine::GameObject* tab = engine::Instantiate(prefab, host->GetTransform());

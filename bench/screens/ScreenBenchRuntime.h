@@ -8,9 +8,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Setup.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/procedures/LauncherProcedure.h"
 #include "game/rules/WeaponCtrl.h"
+#include "ui/controller/UIController.h"
+#include "ui/panels/UIPage.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +36,24 @@ inline std::unique_ptr<engine::Runtime> MakeScreenBenchRuntime(const std::string
     launch.InitConfig();
     Tarnwood::WeaponCtrl::Instance().Init();
     return runtime;
+}
+
+/// An empty page for the windows a benchmark opens.
+class BenchPage : public ::UIPage
+{
+public:
+    void InitPage(const std::any&) override {}
+};
+
+/// Opens an empty page under the UI root as the current page; answers its scene object.
+inline engine::GameObject* OpenBenchPage()
+{
+    ::UIController* ui = ::UIController::Instance();
+    engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
+    auto* page = host->AddComponent<BenchPage>();
+    ui->AddPageForTest(page);
+    page->Open();
+    return host;
 }
 
 } // namespace bench
