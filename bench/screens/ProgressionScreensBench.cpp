@@ -60,7 +60,7 @@ struct Fixture
         player.OverGuideType(GuideType::ClickJujiPlay_210, false);
 
         UIController* ui = UIController::Instance();
-        engine::GameObject* host = bench::OpenBenchPage();
+        engine::GameObject* host = bench::OpenBenchPage()->GetGameObject();
         calendar = ui->OpenWindow<UISignInWindow>(UIPrefabPath::UI_SignInWindow.str(), std::any());
         auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow");
         engine::GameObject* tab = engine::Instantiate(prefab, host->GetTransform());

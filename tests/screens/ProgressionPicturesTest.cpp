@@ -32,7 +32,7 @@ namespace {
 
 using namespace Tarnwood;
 
-using ProgressionPicturesTest = screentest::GlScreenTest;
+using ProgressionPicturesTest = screentest::GlScreenTest<>;
 
 std::shared_ptr<PlayerOfferTaskData> Task(int id, bool finished)
 {

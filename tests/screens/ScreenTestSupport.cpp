@@ -241,19 +241,4 @@ engine::GameObject* ScreenTest::Child(engine::GameObject* root, const std::strin
     return child != nullptr ? child->GetGameObject() : nullptr;
 }
 
-GlScreenTest::GlScreenTest() = default;
-
-GlScreenTest::~GlScreenTest() = default;
-
-std::unique_ptr<engine::RenderDevice> GlScreenTest::MakeDevice()
-{
-    return HeadlessGlDevice(context_);
-}
-
-void GlScreenTest::TearDown()
-{
-    ScreenTest::TearDown();
-    context_.reset();
-}
-
 } // namespace screentest

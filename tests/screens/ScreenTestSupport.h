@@ -6,6 +6,8 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/render/HeadlessGl.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Runtime.h"
 #include "game/services/Analytics.h"
 #include "ui/panels/UIPage.h"
@@ -81,17 +83,17 @@ protected:
     std::vector<std::string> events_;
 };
 
-/// The fixture drawing with OpenGL (headless), for tests that read pixels or write pictures.
-class GlScreenTest : public ScreenTest
+/// A screen test (or a fixture derived from one) that draws with OpenGL on a headless context, for tests that read
+/// pixels or write pictures.
+template <class Base = ScreenTest> class GlScreenTest : public Base
 {
-public:
-    GlScreenTest();
-    ~GlScreenTest() override;
-
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override;
-    void TearDown() override;
-
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return HeadlessGlDevice(context_); }
+    void TearDown() override
+    {
+        Base::TearDown();
+        context_.reset();
+    }
     std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 

@@ -64,6 +64,8 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIBagPop/UIBagPop",
     "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
     "Prefabs/UI/UIRankPanel/UIRankPanel",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem",
+    "Prefabs/UI/UIWeaponDetailWindow/UIWeaponDetailWindow",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -132,7 +134,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 }
 
 /// The spotlight drawn by OpenGL over a white screen.
-using SpotlightPixelsTest = screentest::GlScreenTest;
+using SpotlightPixelsTest = screentest::GlScreenTest<>;
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
 {
