@@ -48,6 +48,15 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/UIShopWindow/UIShopWindow",
+    "Prefabs/UI/UIShopWindow/UIShopGiftSubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopMoneySubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopPropSubWindow",
+    "Prefabs/UI/UIChestProbabilityWindow/UIChestProbabilityWindow",
+    "Prefabs/UI/UIOpenTreasureBoxWindow/UIOpenTreasureBoxWindow",
+    "Prefabs/UI/UIGetGoldPop/UIGetGoldPop",
+    "Prefabs/UI/UIBagPop/UIBagPop",
+    "Prefabs/UI/UIRewardPop/UIRewardPop",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -80,6 +89,8 @@ TEST_F(TemplatesTest, EveryLabelFitsItsBoxInEveryLanguage)
         ASSERT_NE(root, nullptr);
         ActivateAll(root);
         Frame();
+        // Parts made when the template starts (the shop's first tab) are shown whole as well.
+        ActivateAll(root);
         EXPECT_FALSE(log_->Any(engine::LogLevel::Error)) << "a broken reference or a missing asset";
         for (::Language language : kLanguages) {
             SCOPED_TRACE(engine::EnumToString(language));
