@@ -1,21 +1,30 @@
 #include "tests/screens/ShopTestSupport.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/Asset.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "game/config/QuestConfigTaskMgr.h"
+#include "game/config/TreasureBoxMgr.h"
 #include "game/player/PlayerMgr.h"
+#include "game/player/PlayerSave.h"
 #include "game/services/NetworkClock.h"
+#include "platform/audio/AudioCtrl.h"
+#include "platform/audio/AudioSourcePlayer.h"
 #include "screens/progression/shop/UIShopWindow.h"
 #include "ui/constants/UIPrefabPath.h"
+#include "ui/controller/UIController.h"
+#include "ui/tips/UINormalTips.h"
 #include "ui/widgets/MyButton.h"
 #include "ui/widgets/MyTMP.h"
 
@@ -129,6 +138,67 @@ std::string ShopTest::TextAt(engine::GameObject* root, const std::string& path)
 {
     MyTMP* label = At<MyTMP>(root, path);
     return label != nullptr ? label->GetText() : std::string("<none>");
+}
+
+int ShopTest::Playing(const std::string& path)
+{
+    AudioCtrl& audio = AudioCtrl::Instance();
+    const auto clip = audio.ExtractIdleAudioClip(path);
+    int count = 0;
+    for (const auto& player : audio.MultiplePlayers()) {
+        engine::AudioSource* source = player->audioSource.Get();
+        if (clip && source != nullptr && source->IsPlaying() && player->isSameClip(clip)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<std::string> ShopTest::Tips()
+{
+    std::vector<std::string> texts;
+    for (UINormalTips* tip :
+         UIController::Instance()->FxRoot()->GetGameObject()->GetComponentsInChildren<UINormalTips>()) {
+        if (MyTMP* label = tip->_tipsText.Get()) {
+            texts.push_back(label->GetText());
+        }
+    }
+    return texts;
+}
+
+void ShopTest::ServeTable(const std::string& path, const std::string& json)
+{
+    auto table = std::make_shared<engine::TextAsset>(json);
+    engine::Resources::Add(path, typeid(engine::TextAsset), table);
+    tables_.push_back(table);
+}
+
+void ShopTest::EmptyBoxTables(const std::string& itemStem)
+{
+    for (int chapter = 1; chapter <= TreasureBoxMgr::kFallbackChapter; ++chapter) {
+        ServeTable("JsonData/" + itemStem + "_" + std::to_string(chapter), "[]");
+    }
+}
+
+Player ShopTest::SavedRecord()
+{
+    PlayerSave save(PlayerSave::DefaultFile());
+    Player record;
+    EXPECT_TRUE(save.Open());
+    EXPECT_TRUE(save.Load(record));
+    return record;
+}
+
+int ShopTest::AchievementProgress(QuestType type)
+{
+    for (const auto& task : PlayerMgr::Instance().AchievementTaskList()) {
+        const auto row = QuestConfigTaskMgr::Instance().GetAchConfigById(task->taskConfigId);
+        if (row && row->questType == static_cast<int>(type)) {
+            return task->curNum;
+        }
+    }
+    ADD_FAILURE() << "no achievement of that quest type";
+    return -1;
 }
 
 std::unique_ptr<engine::RenderDevice> ShopPixelsTest::MakeDevice()

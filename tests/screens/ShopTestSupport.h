@@ -9,13 +9,16 @@
 #include "core/numbers/Long2.h"
 #include "core/types/GameTypes.h"
 #include "engine/render/HeadlessGl.h"
+#include "game/player/Player.h"
 
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 class GameObject;
+class TextAsset;
 class RectTransform;
 } // namespace engine
 class MyButton;
@@ -51,9 +54,24 @@ protected:
     template <class T> T* OpenWindowOf() const;
     /// The text of the label at `path`.
     static std::string TextAt(engine::GameObject* root, const std::string& path);
+    /// Pooled sounds of the clip at `path` playing now.
+    static int Playing(const std::string& path);
+    /// The texts of the tips on screen.
+    static std::vector<std::string> Tips();
+    /// Serves the table `path` (as "JsonData/TreasureBoxConfig") from `json` for the rest of the test; the tables'
+    /// managers read it when they next read the table.
+    void ServeTable(const std::string& path, const std::string& json);
+    /// Serves every item table of a box type as empty, so that its boxes draw nothing.
+    void EmptyBoxTables(const std::string& itemStem);
+    /// The saved record, read back from the save file.
+    static Tarnwood::Player SavedRecord();
+    /// The progress of the achievement task of a quest type.
+    static int AchievementProgress(Tarnwood::QuestType type);
 
     /// The store area the shop fills.
     engine::RectTransform* store_ = nullptr;
+    /// The tables served by ServeTable.
+    std::vector<std::shared_ptr<engine::TextAsset>> tables_;
 };
 
 /// The shop's tests drawn by OpenGL, for the pictures.
