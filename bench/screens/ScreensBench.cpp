@@ -23,6 +23,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBench.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,37 +36,15 @@ using namespace Tarnwood;
 
 constexpr int kRewards = 60;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run, with the tables read, a scratch record and a reward window open.
-struct Fixture
+struct Fixture : bench::ScreenBench
 {
-    std::unique_ptr<engine::Runtime> runtime;
     UIGainRewardWindow* window = nullptr;
     std::vector<std::string> contents;
 
-    Fixture()
+    Fixture() : ScreenBench("tarnwood_bench_screens")
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_screens";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
         UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
         window = ui->OpenWindow<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str(), std::any());
         // Every currency, both props, and pieces and a whole weapon of each of the 25 weapons: 60 kinds, each
         // listed twice, as a claim-all of several rows would give them.

@@ -22,6 +22,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBench.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,49 +33,22 @@ using namespace Tarnwood;
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run, with the tables read, a scratch record and an empty page.
-struct Fixture
+struct Fixture : bench::ScreenBench
 {
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::Transform* page = nullptr;
+    engine::Transform* parent = nullptr;
     std::shared_ptr<engine::Prefab> shop;
     std::shared_ptr<engine::Prefab> moneyTab;
     std::shared_ptr<engine::Prefab> giftTab;
 
-    Fixture()
+    Fixture() : ScreenBench("tarnwood_bench_shop")
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_shop";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
-        UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        engine::RectTransform* rect = host->GetRectTransform();
-        rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
-        rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
-        rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
-        auto* bench = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(bench);
-        bench->Open();
-        page = host->GetTransform();
+        parent = page->GetTransform();
         shop = engine::Resources::Load<engine::Prefab>(UIPrefabPath::UI_ShopWindow.str());
         moneyTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopMoneySubWindow");
         giftTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopGiftSubWindow");
         // A first shop, so that every sprite, font glyph and table the shop shows is loaded before timing.
-        engine::GameObject* warm = engine::Instantiate(shop, page);
+        engine::GameObject* warm = engine::Instantiate(shop, parent);
         warm->GetComponent<UIShopWindow>()->Init(std::any());
         warm->GetComponent<UIShopWindow>()->_moneyToggle->SetIsOn(true);
         warm->GetComponent<UIShopWindow>()->_propToggle->SetIsOn(true);
@@ -87,7 +61,7 @@ struct Fixture
 /// A copy of the shop's template that never starts: its toggles' group, which would pick a first tab, is off.
 engine::GameObject* CopyIdleShop(Fixture& f)
 {
-    engine::GameObject* window = engine::Instantiate(f.shop, f.page);
+    engine::GameObject* window = engine::Instantiate(f.shop, f.parent);
     window->GetComponent<UIShopWindow>()->SetEnabled(false);
     window->GetComponentInChildren<engine::ToggleGroup>()->SetEnabled(false);
     return window;
@@ -110,7 +84,7 @@ void BM_OpenShopOnAFreshTab(benchmark::State& state)
         }
         f.runtime->Step(kFrame);
         state.ResumeTiming();
-        copy = engine::Instantiate(f.shop, f.page);
+        copy = engine::Instantiate(f.shop, f.parent);
         auto* shop = copy->GetComponent<UIShopWindow>();
         shop->Init(std::any());
         shop->JumpNode(GoodsType::Money);
@@ -136,8 +110,8 @@ void BM_CopyShopTemplates(benchmark::State& state)
         state.ResumeTiming();
         // The window's template alone, without its start, beside the two tabs it makes on such an opening.
         copies.push_back(CopyIdleShop(f));
-        copies.push_back(engine::Instantiate(f.giftTab, f.page));
-        copies.push_back(engine::Instantiate(f.moneyTab, f.page));
+        copies.push_back(engine::Instantiate(f.giftTab, f.parent));
+        copies.push_back(engine::Instantiate(f.moneyTab, f.parent));
         f.runtime->Step(kFrame);
     }
 }
@@ -146,7 +120,7 @@ BENCHMARK(BM_CopyShopTemplates)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithShopOpen(benchmark::State& state)
 {
     Fixture& f = Shared();
-    engine::GameObject* copy = engine::Instantiate(f.shop, f.page);
+    engine::GameObject* copy = engine::Instantiate(f.shop, f.parent);
     copy->GetComponent<UIShopWindow>()->Init(std::any());
     f.runtime->Step(kFrame);
     for (auto _ : state) {

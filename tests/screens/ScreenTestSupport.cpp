@@ -172,7 +172,16 @@ void ScreenTest::SetUp()
 
 std::unique_ptr<engine::RenderDevice> ScreenTest::MakeDevice()
 {
-    return engine::CreateNullRenderDevice();
+    if (!DrawsPixels()) {
+        return engine::CreateNullRenderDevice();
+    }
+    std::string error;
+    glContext_ = engine::HeadlessGlContext::Create(error);
+    if (!glContext_) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return glContext_->CreateDevice(error);
 }
 
 void ScreenTest::TearDown()
@@ -188,6 +197,7 @@ void ScreenTest::TearDown()
     engine::Paths::SetPersistentDataPath({});
     std::error_code error;
     std::filesystem::remove_all(data_, error);
+    glContext_.reset();
     log_.reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/render/HeadlessGl.h"
 #include "engine/scene/Runtime.h"
 #include "game/services/Analytics.h"
 #include "ui/panels/UIPage.h"
@@ -51,8 +52,10 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    /// The device the runtime draws with: the null device, unless a test needs pixels.
+    /// The device the runtime draws with: the null device, or OpenGL off-screen when DrawsPixels.
     virtual std::unique_ptr<engine::RenderDevice> MakeDevice();
+    /// Whether the test reads what was drawn.
+    virtual bool DrawsPixels() const { return false; }
 
     /// One frame of `dt` seconds.
     void Frame(float dt = 1.0f / 30.0f);
@@ -74,6 +77,7 @@ protected:
     RecordingAnalytics* analytics_ = nullptr;
     HostPage* page_ = nullptr;
     std::vector<std::string> events_;
+    std::unique_ptr<engine::HeadlessGlContext> glContext_;
 };
 
 } // namespace screentest

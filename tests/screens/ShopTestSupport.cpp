@@ -1,6 +1,8 @@
 #include "tests/screens/ShopTestSupport.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/render/RenderDevice.h"
@@ -45,6 +47,13 @@ const engine::DateTime kStart(2024, 6, 11, 10, 0, 0, engine::DateTimeKind::Utc);
 void ShopTest::SetUp()
 {
     ScreenTest::SetUp();
+    // An output that is never pulled: a sound, once started, plays on for the rest of the test, so that the tests
+    // can count the sounds started, however long their frames take.
+    if (engine::AudioSystem::Find() == nullptr) {
+        runtime_->AddService(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
+    }
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&engine::AudioSystem::Find()->Backend()), nullptr)
+        << "no sound may play before the shop's set-up";
     engine::GameObject* backdrop = engine::GameObject::CreateWithRectTransform("Backdrop", page_->GetTransform());
     auto* image = backdrop->AddComponent<engine::Image>();
     image->SetSprite(engine::Resources::Load<engine::Sprite>("Textures/UI/common/lobby_bg"));
@@ -199,23 +208,6 @@ int ShopTest::AchievementProgress(QuestType type)
     }
     ADD_FAILURE() << "no achievement of that quest type";
     return -1;
-}
-
-std::unique_ptr<engine::RenderDevice> ShopPixelsTest::MakeDevice()
-{
-    std::string error;
-    context_ = engine::HeadlessGlContext::Create(error);
-    if (!context_) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    return context_->CreateDevice(error);
-}
-
-void ShopPixelsTest::TearDown()
-{
-    ShopTest::TearDown();
-    context_.reset();
 }
 
 void ShopPixelsTest::Picture(const std::string& name)

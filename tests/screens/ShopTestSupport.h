@@ -8,7 +8,6 @@
 
 #include "core/numbers/Long2.h"
 #include "core/types/GameTypes.h"
-#include "engine/render/HeadlessGl.h"
 #include "game/player/Player.h"
 
 #include <memory>
@@ -78,12 +77,9 @@ protected:
 class ShopPixelsTest : public ShopTest
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override;
-    void TearDown() override;
+    bool DrawsPixels() const override { return true; }
     /// Writes the screen to "<build>/shop_<name>.png".
     void Picture(const std::string& name);
-
-    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 template <class T> T* ShopTest::At(engine::GameObject* root, const std::string& path)

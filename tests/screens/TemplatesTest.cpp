@@ -130,22 +130,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 class SpotlightPixelsTest : public screentest::ScreenTest
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
+    bool DrawsPixels() const override { return true; }
 };
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
