@@ -348,6 +348,40 @@ TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
     EXPECT_GT(edge.r, edge.g + 60);
 }
 
+TEST_F(AppSmoke, AStageEnteredFromTheLobbyPutsThePlayerAtItsFirstStopToTurnAimAndFire)
+{
+    const std::string data = File("data");
+    RunResult run = RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 1 --input '" +
+                            TARNWOOD_SOURCE_DIR + "/tests/app/Stage1.input' --frames 140 --screenshot 105:" +
+                            File("stop.png") + " --screenshot 130:" + File("drawn.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto stop = engine::Texture2D::FromFile(File("stop.png"));
+    auto drawn = engine::Texture2D::FromFile(File("drawn.png"));
+    ASSERT_TRUE(stop && drawn);
+    // The weapon in the lower right is dark metal; the drag turned the street under the crosshair.
+    const engine::Color32 gun(stop->GetPixel(400, 80));
+    EXPECT_LT(gun.r + gun.g + gun.b, 150);
+    int changed = 0;
+    for (int y = 500; y < 700; y += 20) {
+        for (int x = 20; x < 300; x += 20) {
+            changed += engine::Color32(stop->GetPixel(x, y)) != engine::Color32(drawn->GetPixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 40) << "the view turned";
+
+    RunResult sniper = RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 6 --input '" +
+                               TARNWOOD_SOURCE_DIR + "/tests/app/Stage6.input' --frames 135 --screenshot 135:" +
+                               File("scope.png"));
+    ASSERT_EQ(sniper.exitCode, 0) << sniper.output;
+    EXPECT_EQ(sniper.output.find("[Error]"), std::string::npos) << sniper.output;
+    auto scope = engine::Texture2D::FromFile(File("scope.png"));
+    ASSERT_TRUE(scope);
+    const engine::Color32 frame(scope->GetPixel(10, 950));
+    EXPECT_LT(frame.r + frame.g + frame.b, 40) << "the scope's frame covers the screen's edge";
+}
+
 TEST_F(AppSmoke, AFirstRunShowsTheLoadingPageWhileTheLobbyLoads)
 {
     const std::filesystem::path data = dir_ / "data";
