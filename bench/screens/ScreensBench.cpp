@@ -23,7 +23,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
-#include "bench/screens/ScreenBench.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,15 +36,27 @@ using namespace Tarnwood;
 
 constexpr int kRewards = 60;
 
-/// One runtime for the whole run, with the tables read, a scratch record and a reward window open.
-struct Fixture : bench::ScreenBench
+class BenchPage : public UIPage
 {
+public:
+    void InitPage(const std::any&) override {}
+};
+
+/// One runtime for the whole run, with the tables read, a scratch record and a reward window open.
+struct Fixture
+{
+    std::unique_ptr<engine::Runtime> runtime;
     UIGainRewardWindow* window = nullptr;
     std::vector<std::string> contents;
 
-    Fixture() : ScreenBench("tarnwood_bench_screens")
+    Fixture()
     {
+        runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_screens");
         UIController* ui = UIController::Instance();
+        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
+        auto* page = host->AddComponent<BenchPage>();
+        ui->AddPageForTest(page);
+        page->Open();
         window = ui->OpenWindow<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str(), std::any());
         // Every currency, both props, and pieces and a whole weapon of each of the 25 weapons: 60 kinds, each
         // listed twice, as a claim-all of several rows would give them.

@@ -22,7 +22,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
-#include "bench/screens/ScreenBench.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,17 +33,33 @@ using namespace Tarnwood;
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-/// One runtime for the whole run, with the tables read, a scratch record and an empty page.
-struct Fixture : bench::ScreenBench
+class BenchPage : public UIPage
 {
+public:
+    void InitPage(const std::any&) override {}
+};
+
+/// One runtime for the whole run, with the tables read, a scratch record and an empty page.
+struct Fixture
+{
+    std::unique_ptr<engine::Runtime> runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_shop");
     engine::Transform* parent = nullptr;
     std::shared_ptr<engine::Prefab> shop;
     std::shared_ptr<engine::Prefab> moneyTab;
     std::shared_ptr<engine::Prefab> giftTab;
 
-    Fixture() : ScreenBench("tarnwood_bench_shop")
+    Fixture()
     {
-        parent = page->GetTransform();
+        UIController* ui = UIController::Instance();
+        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
+        engine::RectTransform* rect = host->GetRectTransform();
+        rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
+        rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
+        rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
+        auto* page = host->AddComponent<BenchPage>();
+        ui->AddPageForTest(page);
+        page->Open();
+        parent = host->GetTransform();
         shop = engine::Resources::Load<engine::Prefab>(UIPrefabPath::UI_ShopWindow.str());
         moneyTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopMoneySubWindow");
         giftTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopGiftSubWindow");

@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Paths.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/HeadlessGl.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -108,6 +109,17 @@ std::string Describe(const BaseEventArgs& args)
 
 } // namespace
 
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context)
+{
+    std::string error;
+    context = engine::HeadlessGlContext::Create(error);
+    if (!context) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return context->CreateDevice(error);
+}
+
 void RecordingAnalytics::Event(const std::string& eventName, const Properties& properties)
 {
     std::string line = eventName;
@@ -172,16 +184,7 @@ void ScreenTest::SetUp()
 
 std::unique_ptr<engine::RenderDevice> ScreenTest::MakeDevice()
 {
-    if (!DrawsPixels()) {
-        return engine::CreateNullRenderDevice();
-    }
-    std::string error;
-    glContext_ = engine::HeadlessGlContext::Create(error);
-    if (!glContext_) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    return glContext_->CreateDevice(error);
+    return engine::CreateNullRenderDevice();
 }
 
 void ScreenTest::TearDown()
@@ -197,7 +200,6 @@ void ScreenTest::TearDown()
     engine::Paths::SetPersistentDataPath({});
     std::error_code error;
     std::filesystem::remove_all(data_, error);
-    glContext_.reset();
     log_.reset();
 }
 

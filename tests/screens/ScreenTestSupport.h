@@ -6,7 +6,6 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
-#include "engine/render/HeadlessGl.h"
 #include "engine/scene/Runtime.h"
 #include "game/services/Analytics.h"
 #include "ui/panels/UIPage.h"
@@ -21,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class HeadlessGlContext;
 class RenderDevice;
 class RenderSystem;
 } // namespace engine
@@ -29,6 +29,10 @@ namespace screentest {
 
 /// Forgets every plain singleton of the game, so that the next use starts from nothing.
 void ReleaseSingletons();
+
+/// An OpenGL device drawing off-screen, for tests that read pixels: the context is made into `context` (which must
+/// outlive the runtime); null, with a test failure, where no context can be made.
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context);
 
 /// An empty full-screen page that windows open on.
 class HostPage : public UIPage
@@ -52,10 +56,8 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    /// The device the runtime draws with: the null device, or OpenGL off-screen when DrawsPixels.
+    /// The device the runtime draws with: the null device, unless a test needs pixels.
     virtual std::unique_ptr<engine::RenderDevice> MakeDevice();
-    /// Whether the test reads what was drawn.
-    virtual bool DrawsPixels() const { return false; }
 
     /// One frame of `dt` seconds.
     void Frame(float dt = 1.0f / 30.0f);
@@ -77,7 +79,6 @@ protected:
     RecordingAnalytics* analytics_ = nullptr;
     HostPage* page_ = nullptr;
     std::vector<std::string> events_;
-    std::unique_ptr<engine::HeadlessGlContext> glContext_;
 };
 
 } // namespace screentest

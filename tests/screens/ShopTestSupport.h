@@ -8,6 +8,8 @@
 
 #include "core/numbers/Long2.h"
 #include "core/types/GameTypes.h"
+#include "engine/render/HeadlessGl.h"
+#include "engine/render/RenderDevice.h"
 #include "game/player/Player.h"
 
 #include <memory>
@@ -77,9 +79,16 @@ protected:
 class ShopPixelsTest : public ShopTest
 {
 protected:
-    bool DrawsPixels() const override { return true; }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return HeadlessGlDevice(context_); }
+    void TearDown() override
+    {
+        ShopTest::TearDown();
+        context_.reset();
+    }
     /// Writes the screen to "<build>/shop_<name>.png".
     void Picture(const std::string& name);
+
+    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 template <class T> T* ShopTest::At(engine::GameObject* root, const std::string& path)

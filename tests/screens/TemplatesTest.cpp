@@ -48,14 +48,26 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/UIMainPage/UIMainPage",
+    "Prefabs/UI/UISettingWindow/UISettingWindow",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
     "Prefabs/UI/UIShopWindow/UIShopWindow",
+    "Prefabs/UI/UITaskWindow/UITaskWindow",
+    "Prefabs/UI/UIBattleWindow/UIBattleWindow",
+    "Prefabs/UI/UIRankWindow/UIRankWindow",
+    "Prefabs/UI/UIMilitaryWindow/UIMilitaryWindow",
+    "Prefabs/UI/UIMilitaryUpWindow/UIMilitaryUpWindow",
+    "Prefabs/UI/UITrunWindow/UITrunWindow",
+    "Prefabs/UI/UISignInWindow/UISignInWindow",
+    "Prefabs/UI/UIOpenTreasureBoxWindow/UIOpenTreasureBoxWindow",
+    "Prefabs/UI/UIBagPop/UIBagPop",
+    "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
+    "Prefabs/UI/UIRankPanel/UIRankPanel",
     "Prefabs/UI/UIShopWindow/UIShopGiftSubWindow",
     "Prefabs/UI/UIShopWindow/UIShopMoneySubWindow",
     "Prefabs/UI/UIShopWindow/UIShopPropSubWindow",
     "Prefabs/UI/UIChestProbabilityWindow/UIChestProbabilityWindow",
-    "Prefabs/UI/UIOpenTreasureBoxWindow/UIOpenTreasureBoxWindow",
     "Prefabs/UI/UIGetGoldPop/UIGetGoldPop",
-    "Prefabs/UI/UIBagPop/UIBagPop",
     "Prefabs/UI/UIRewardPop/UIRewardPop",
 };
 
@@ -130,7 +142,13 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 class SpotlightPixelsTest : public screentest::ScreenTest
 {
 protected:
-    bool DrawsPixels() const override { return true; }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        context_.reset();
+    }
+    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
