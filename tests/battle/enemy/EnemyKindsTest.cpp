@@ -182,7 +182,8 @@ TEST_F(EnemyKindsTest, ABloaterAtTheEndOfItsPathBurstsHittingEachBoneInReachAndT
     EXPECT_FLOAT_EQ(player->Health(), before - Row(3).attack) << "the player stands within attackDis";
     float blast = 0.0f;
     for (AnimatorBoneData* bone : neighbour->Bones()->Bones()) {
-        blast += Row(3).attackToEnemy * (bone->GroupType == BonesGroupType::Head ? Constants().headShotDamageMulti : 1.0f);
+        blast +=
+            Row(3).attackToEnemy * (bone->GroupType == BonesGroupType::Head ? Constants().headShotDamageMulti : 1.0f);
     }
     EXPECT_FLOAT_EQ(neighbour->Health, 10000.0f - blast) << "one hit per bone in reach, the head's doubled";
     EXPECT_EQ(GameCtrl::Instance().GameModel().KillEnemyCount, 1) << "its own blast is a kill";
