@@ -3,92 +3,22 @@
 // mission 3, the quit window's confirm and the settings switched to Korean. Screenshots are written beside the
 // build (mainpage_run_*.png) for a look.
 
+#include "tests/app/ScriptedRun.h"
+
 #include "engine/base/Color.h"
-#include "engine/render/Texture2D.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string output;
-};
+using scriptedrun::Count;
+using scriptedrun::RunOutput;
 
-RunOutput Execute(const std::string& command)
-{
-    RunOutput run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof(buffer), pipe)) {
-        run.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-class MainPageRun : public ::testing::Test
+class MainPageRun : public scriptedrun::ScriptedRun
 {
 protected:
-    void SetUp() override
-    {
-        data_ = std::filesystem::temp_directory_path() /
-                ("tarnwood_mainpage_" + std::to_string(getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data_);
-    }
-    void TearDown() override { std::filesystem::remove_all(data_); }
-
-    /// saveseed with `options` on the test's data folder.
-    void Seed(const std::string& options)
-    {
-        const RunOutput run = Execute(std::string("'") + TARNWOOD_SAVESEED + "' --assets '" + TARNWOOD_GAME_ASSETS +
-                                      "' --data-dir '" + data_.string() + "' " + options);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-    }
-    /// The game, headless at 540 x 960, on the test's data folder, with the script `input` (under
-    /// tests/app/mainpage/) when given.
-    RunOutput Game(const std::string& arguments, const std::string& input = "")
-    {
-        std::string command = std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE +
-                              "' --assets '" + TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" +
-                              data_.string() + "' --ntp-host 127.0.0.1 " + arguments;
-        if (!input.empty()) {
-            command += std::string(" --input '") + TARNWOOD_SOURCE_DIR + "/tests/app/mainpage/" + input + "'";
-        }
-        return Execute(command);
-    }
-    static std::string Shot(const std::string& name)
-    {
-        return (std::filesystem::path(TARNWOOD_BINARY_DIR) / ("mainpage_run_" + name + ".png")).string();
-    }
-    static std::shared_ptr<engine::Texture2D> Load(const std::string& name)
-    {
-        return engine::Texture2D::FromFile(Shot(name));
-    }
-
-    std::filesystem::path data_;
+    MainPageRun() : ScriptedRun("mainpage", "mainpage_run_") {}
 };
 
 TEST_F(MainPageRun, ANewPlayersLobbyStartsTheFirstStageByItselfOnce)

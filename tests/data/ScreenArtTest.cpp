@@ -67,16 +67,18 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
     for (const PathText* path :
          {&UIPrefabPath::UI_GainRewardWindow, &UIPrefabPath::UI_GainBoxRewardWindow, &UIPrefabPath::UI_WeaponGetPopup,
           &UIPrefabPath::UI_GuideWindow, &UIPrefabPath::UI_LoadingPage, &UIPrefabPath::UI_QuitWindow,
-          &UIPrefabPath::UI_NewGameModelWindow}) {
+          &UIPrefabPath::UI_NewGameModelWindow, &UIPrefabPath::UI_WeaponWindow, &UIPrefabPath::UI_WeaponDetailWindow}) {
         EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
     }
     for (const char* path : {"Prefabs/UI/Components/VideoLoadItem", "Prefabs/UI/Components/UITaskRewardItem",
-                             "Prefabs/UI/Components/RedDot"}) {
+                             "Prefabs/UI/Components/RedDot", "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem"}) {
         EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
     }
     EXPECT_TRUE(InBuild("Materials/UI/GuideSpotlight", ".mat.json"));
     EXPECT_TRUE(InBuild("Shaders/UI/Spotlight", ".shader.json"));
     EXPECT_TRUE(InBuild("Effects/UI/RewardFlash", ".fx2d.json"));
+    EXPECT_TRUE(InBuild("Effects/UI/WeaponLevelUp", ".fx2d.json"));
+    EXPECT_TRUE(InBuild("Textures/weapon/pieceBar_fill", ".sprite.json"));
     // The hint of step s is text 800 + s (101-109), 720 + s (201-210) or 540 + s (401-405); 208 has none.
     const GameData& d = Data();
     for (int step :

@@ -63,6 +63,8 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIBagPop/UIBagPop",
     "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
     "Prefabs/UI/UIRankPanel/UIRankPanel",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem",
+    "Prefabs/UI/UIWeaponDetailWindow/UIWeaponDetailWindow",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -131,17 +133,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 }
 
 /// The spotlight drawn by OpenGL over a white screen.
-class SpotlightPixelsTest : public screentest::ScreenTest
-{
-protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
-};
+using SpotlightPixelsTest = screentest::GlScreenTest<>;
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
 {
