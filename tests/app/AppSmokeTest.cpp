@@ -5,9 +5,9 @@
 #include "game/player/PlayerSave.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

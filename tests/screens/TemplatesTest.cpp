@@ -48,6 +48,7 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/Components/RewardCell",
     "Prefabs/UI/UIMainPage/UIMainPage",
     "Prefabs/UI/UISettingWindow/UISettingWindow",
     "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
@@ -65,6 +66,12 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIRankPanel/UIRankPanel",
     "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem",
     "Prefabs/UI/UIWeaponDetailWindow/UIWeaponDetailWindow",
+    "Prefabs/UI/UIShopWindow/UIShopGiftSubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopMoneySubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopPropSubWindow",
+    "Prefabs/UI/UIChestProbabilityWindow/UIChestProbabilityWindow",
+    "Prefabs/UI/UIGetGoldPop/UIGetGoldPop",
+    "Prefabs/UI/UIRewardPop/UIRewardPop",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -97,6 +104,8 @@ TEST_F(TemplatesTest, EveryLabelFitsItsBoxInEveryLanguage)
         ASSERT_NE(root, nullptr);
         ActivateAll(root);
         Frame();
+        // Parts made when the template starts (the shop's first tab) are shown whole as well.
+        ActivateAll(root);
         EXPECT_FALSE(log_->Any(engine::LogLevel::Error)) << "a broken reference or a missing asset";
         for (::Language language : kLanguages) {
             SCOPED_TRACE(engine::EnumToString(language));
