@@ -827,6 +827,21 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
     // Behind the camera: turn sideways at full speed.
     const Vector2 error = target ? *target - *crosshair : Vector2(width, 0.0f);
     const float distance = error.Magnitude();
+    if (p.finger < 0 || fingers_.count(p.finger) == 0) {
+        // A finger held by `press` turns the view and stays down; else the aim puts one down at the centre
+        // (also when it is aimed already: lifting it is the shot of a weapon that fires on release).
+        if (!pressed_.empty()) {
+            p.finger = pressed_.back();
+            p.ownFinger = false;
+        } else {
+            p.finger = FreeFinger();
+            p.ownFinger = true;
+            Feed(p.finger, TouchEvent::Down, Vector2(width * 0.5f, height * 0.5f));
+            p.lastError = error;
+            p.lastMove = Vector2();
+            return Step::Running;
+        }
+    }
     if (target && distance <= line.within) {
         if (p.ownFinger && p.finger >= 0) {
             Feed(p.finger, TouchEvent::Up, fingers_[p.finger]);
@@ -841,20 +856,6 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
                           std::to_string(std::lround(distance)) + " px from the crosshair"
                     : "aimed " + std::to_string(line.count) + " frames at " + name + ", still behind the camera");
         return Step::Failed;
-    }
-    if (p.finger < 0 || fingers_.count(p.finger) == 0) {
-        // A finger held by `press` turns the view and stays down; else the aim puts one down at the centre.
-        if (!pressed_.empty()) {
-            p.finger = pressed_.back();
-            p.ownFinger = false;
-        } else {
-            p.finger = FreeFinger();
-            p.ownFinger = true;
-            Feed(p.finger, TouchEvent::Down, Vector2(width * 0.5f, height * 0.5f));
-            p.lastError = error;
-            p.lastMove = Vector2();
-            return Step::Running;
-        }
     }
     // How far the target moved for the finger's last move gives the view's response, axis by axis.
     for (int axis = 0; axis < 2; ++axis) {

@@ -341,6 +341,14 @@ TEST_F(ScriptRunnerTest, AimTurnsTheViewUntilTheNearestTargetSitsOnTheCrosshair)
     ASSERT_FALSE(seen_.empty());
     EXPECT_EQ(seen_.front().phase, engine::TouchPhase::Began);
     EXPECT_EQ(seen_.back().phase, engine::TouchPhase::Ended) << "the aim's own finger is lifted";
+
+    // Aimed already: the own finger still goes down and up at the centre (the shot of a weapon firing on release).
+    Restart();
+    Target("Ahead", 0.0f, 0.0f);
+    Play("aim Ahead\n", 10);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_EQ(Timeline(), (std::vector<std::string>{"1:Began", "2:Ended"}));
+    EXPECT_EQ(turner_->yaw, 0.0f);
 }
 
 TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRunsOut)
