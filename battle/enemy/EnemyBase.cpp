@@ -219,6 +219,13 @@ void EnemyBase::StopMove()
     EnableWalk = false;
 }
 
+void EnemyBase::ResumeMove()
+{
+    if (_alive) {
+        EnableWalk = true;
+    }
+}
+
 // --- damage ---
 
 void EnemyBase::Hit(float damage, float damageMulti, DamageSource damageSource, AnimatorBoneData* bone,

@@ -123,7 +123,11 @@ public:
     /// and the return to the pool after `enemyDestroyDelay` seconds of real time.
     virtual void Death();
     /// Freezes walking.
-    virtual void StopMove();
+    void StopMove() override;
+    /// Walks again after StopMove (while alive).
+    void ResumeMove() override;
+    /// Health left.
+    float TargetHealth() const override { return Health; }
 
     // --- for the game ---
 

@@ -24,6 +24,14 @@ public:
     /// struck at the world point `hitPoint`; `force` is the impulse (N·s) given to the struck bone if the hit kills.
     virtual void Hit(float damage, float damageMulti, DamageSource damageSource, AnimatorBoneData* bone,
                      const engine::Vector3& hitPoint, const engine::Vector3& force) = 0;
+    /// Health left (what a shot must take to kill).
+    virtual float TargetHealth() const { return 0.0f; }
+    /// Whether the target is the stage's boss.
+    virtual bool IsBoss() const { return false; }
+    /// Freezes walking (nothing for a target that does not walk).
+    virtual void StopMove() {}
+    /// Lets a target frozen by StopMove walk again.
+    virtual void ResumeMove() {}
 
     /// The nearest target on `bone`'s object or above it, or null.
     static DamageTarget* Above(const engine::Component* bone);

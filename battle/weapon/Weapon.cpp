@@ -112,6 +112,9 @@ void Weapon::Shoot(const engine::Vector3& targetPoint, bool hasTarget)
 {
     CreateGunFireFx();
     OnShoot({});
+    if (CreateSuccessBullet()) {
+        return;
+    }
     engine::Transform* muzzle = _shootPos.Get() != nullptr ? _shootPos.Get() : GetTransform();
     const engine::Vector3 origin = muzzle->Position();
     engine::Vector3 dir = muzzle->Forward();
@@ -127,6 +130,9 @@ void Weapon::Shoot(engine::Action<> onEndAction)
 {
     OnShoot(std::move(onEndAction));
     CreateGunFireFx();
+    if (CreateSuccessBullet()) {
+        return;
+    }
     engine::Transform* origin = nullptr;
     if (MirrorMode == Tarnwood::MirrorMode::Open) {
         origin = _cameraTrans.Get();

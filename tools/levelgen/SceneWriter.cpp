@@ -278,7 +278,7 @@ private:
         }
         if (stage.boss) {
             Json boss = Anchor("Boss", stage.boss->position, stage.boss->yaw.value_or(0.0f));
-            if (options_.battleComponents) {
+            if (Played(stage)) {
                 AddBehaviour(boss, Component(kBossCreater, {{"_stageId", stage.id}}));
             }
             AddChild(root, std::move(boss));
