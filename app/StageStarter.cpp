@@ -12,6 +12,7 @@
 #include "game/rules/SniperCtrl.h"
 #include "game/rules/WeaponCtrl.h"
 #include "game/services/Analytics.h"
+#include "screens/lobby/main/UIMainPage.h"
 
 #include <string>
 
@@ -38,12 +39,12 @@ bool StageStarter::EnterStage(int stageId)
     using namespace Tarnwood;
     GameCtrl& game = GameCtrl::Instance();
     if (auto stage = StageMgr::Instance().GetStageConfig(stageId)) {
-        PlayerMgr& player = PlayerMgr::Instance();
-        player.PlayDataLvs(stageId);
-        player.ChangeStage(stageId);
-        game.SetGameMode(GameMode::Normal);
-        game.SetCurrentStageTypeAndId(stage->stageType, stageId);
-    } else if (SnipeStageMgr::Instance().GetSnipeStageConfig(stageId) != nullptr) {
+        // A normal stage is entered as the main page's start button enters it.
+        EquipDefaultWeapon(stage->stageType);
+        UIMainPage::EnterStage(*stage);
+        return true;
+    }
+    if (SnipeStageMgr::Instance().GetSnipeStageConfig(stageId) != nullptr) {
         SniperCtrl::Instance().PlayDataLvs(stageId);
         game.SetGameMode(GameMode::Snipe);
         game.SetCurrentStageTypeAndId(StageType::Snipe, stageId);
