@@ -1,6 +1,7 @@
 #include "battle/weapon/DamageTarget.h"
 
 #include "battle/enemy/bones/AnimatorBoneData.h"
+#include "battle/weapon/ShootableProp.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,7 @@ namespace Tarnwood {
 namespace {
 
 const auto kRegistration = engine::RegisterComponent<DamageTarget, engine::Behaviour>("Tarnwood.DamageTarget");
+const auto kProp = engine::RegisterComponent<ShootableProp, engine::Behaviour>("Tarnwood.ShootableProp");
 
 } // namespace
 
