@@ -209,7 +209,7 @@ void PlayerCharacterController::ResumeAfterSuccessBullet()
     }
     // The sequence ended without winning (its target lived): the battle goes on.
     _inSuccessBullet = false;
-    if (_alive && game.CurrentProcedure() == GameProcedureState::Game) {
+    if (_alive && game.CurrentProcedure() != GameProcedureState::Success) {
         EnableInput = true;
         EnableShoot = true;
     }

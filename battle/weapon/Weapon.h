@@ -118,6 +118,8 @@ public:
     /// The normal and scope crosshairs, once made.
     CrossHairBase* NormalCrossHair() const;
     CrossHairBase* MirrorCrossHair() const;
+    /// Whether the final-kill sequence may take this weapon's shot at a normal stage's last enemy.
+    bool ShowsSuccessBullet() const { return _enableShowSuceesBullet; }
     /// Bullets in flight.
     int AliveBulletCount() const;
     /// The bullets in flight, oldest first.

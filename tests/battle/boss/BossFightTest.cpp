@@ -1,7 +1,7 @@
 // The boss on the test stage: weak points and their groups, the attack cycle with its weak window and blow, the
 // interrupt, damage by the stage's ratios with its numbers and kill events, death, and the boss's creation.
 
-#include "tests/battle/enemy/EnemyStageTest.h"
+#include "tests/battle/boss/BossStageTest.h"
 
 #include "battle/boss/BossCreater.h"
 #include "battle/boss/BossCtrl.h"
@@ -33,86 +33,7 @@
 namespace battletest {
 namespace {
 
-using namespace Tarnwood;
-using engine::Vector3;
-
-constexpr int kBossStage = 12; // the butcher: attacks [left, right], one weak point per attack, health 1500
-
-class BossFightTest : public EnemyStageTest
-{
-protected:
-    void SetUp() override
-    {
-        EnemyStageTest::SetUp();
-        BossConfigMgr::Instance().Init();
-    }
-    void TearDown() override
-    {
-        EventDispatcher::Instance().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Exit));
-        EnemyStageTest::TearDown();
-    }
-
-    // Stage 12 with the player at its stop and a creator 15 m ahead facing it; the boss made as a battle makes it.
-    CloseBoss* MakeBoss()
-    {
-        MakeEnemyStage(kBossStage);
-        GameCtrl& game = GameCtrl::Instance();
-        game.GameModel().BossMaxHealth = Row().health;
-        engine::GameObject* go = engine::GameObject::Create("Boss");
-        go->GetTransform()->SetPosition(Vector3(0, 0, 15));
-        go->GetTransform()->SetLocalEulerAngles(Vector3(0, 180, 0));
-        go->AddComponent<BossCreater>()->SetStageId(kBossStage);
-        Frame();
-        // The battle procedure's order: the player, the waves, the boss, then the player's behaviour.
-        PlayerCtrl::Instance().InitPlayer();
-        EnemyCtrl::Instance().Init();
-        BossCtrl::Instance().CreateBoss();
-        CloseBoss* boss = BossCtrl::Instance().CurrentBoss();
-        created_ = boss != nullptr && !boss->EnableBehavior;
-        PlayerCtrl::Instance().StartBehavior();
-        Frame();
-        return boss;
-    }
-    // Whether the boss was made waiting (behaviour off) before the player started.
-    bool created_ = false;
-    static const BossStageConfig& Row() { return *BossCtrl::Instance().GetCurrentBossConfig(); }
-    static void StartWave()
-    {
-        EventDispatcher::Instance().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_StartWave));
-    }
-    static AnimatorBoneData* Bone(CloseBoss* boss, BonesGroupType group)
-    {
-        for (AnimatorBoneData* bone : boss->Bones()->Bones()) {
-            if (bone->GroupType == group) {
-                return bone;
-            }
-        }
-        return nullptr;
-    }
-    static WeakPointGroupView* View(CloseBoss* boss, WeakPointGroupShowConditionType condition)
-    {
-        for (WeakPointGroupView* view : boss->AllWeakPointGroups()) {
-            if (view->ConditionType == condition) {
-                return view;
-            }
-        }
-        return nullptr;
-    }
-    // Frames until the boss is in the weak window of its current attack.
-    bool RunUntilWeakWindow(CloseBoss* boss, float seconds)
-    {
-        return RunUntil([&] { return !boss->ActiveWeakPointGroups().empty(); }, seconds);
-    }
-    static int Numbers()
-    {
-        int n = 0;
-        for (UIDamageFx* fx :
-             UIController::Instance()->GameRoot()->GetGameObject()->GetComponentsInChildren<UIDamageFx>()) {
-            n += fx->IsStarted() ? 1 : 0;
-        }
-        return n;
-    }
-};
+using BossFightTest = BossStageTest;
 
 // --- weak points ---
 
