@@ -7,8 +7,11 @@
 #include "battle/weapon/LastBullet.h"
 #include "core/events/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "game/flow/GameCtrl.h"
 #include "platform/assets/GameAudio.h"
+#include "platform/assets/Layers.h"
 #include "platform/audio/AudioCtrl.h"
 
 #include <algorithm>
@@ -28,6 +31,20 @@ template <class T> std::vector<T*> Live(const std::vector<engine::Ref<T>>& refs)
         }
     }
     return out;
+}
+
+// The living enemies' bones follow their animation as triggers and are found by queries alone: they touch nothing,
+// so the physics world makes no pairs of them (dozens of overlapping bones would otherwise raise trigger events
+// every step). Queries ignore this rule; a dead enemy's bones leave the layer and fall as a ragdoll.
+void KeepLivingBonesOutOfContacts()
+{
+    const int living = engine::LayerMask::NameToLayer(Layers::DieEnemy);
+    if (living < 0) {
+        return;
+    }
+    for (int layer = 0; layer < 32; ++layer) {
+        engine::Physics::IgnoreLayerCollision(living, layer, true);
+    }
 }
 
 template <class T> void Remove(std::vector<engine::Ref<T>>& refs, const T* item)
@@ -54,6 +71,7 @@ void EnemyCtrl::Init()
     _waveRestEnemyCountDic.Clear();
     _currentWave = 0;
     _maxWave = 0;
+    KeepLivingBonesOutOfContacts();
 
     EventDispatcher::Instance().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_InitEnemy));
 

@@ -5,6 +5,7 @@
 // arrow and the enemies' sounds are in the build.
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/TemplateFixture.h"
 #include "tests/data/TemplateJson.h"
 
 #include "battle/enemy/AIDirectionModel.h"
@@ -50,37 +51,9 @@ using namespace Tarnwood;
 using datacheck::BuildAssets;
 using datacheck::Data;
 
-class EnemyTemplates : public ::testing::Test
+class EnemyTemplates : public datacheck::TemplateTest
 {
 protected:
-    void SetUp() override
-    {
-        (void)Data();
-        runtime_ = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime_, BuildAssets());
-        engine::SetupRendering(*runtime_, engine::CreateNullRenderDevice());
-    }
-    void TearDown() override
-    {
-        runtime_.reset();
-        engine::Resources::Clear();
-    }
-
-    // A copy of the template at `path`, built without an error (null, with a failure, otherwise).
-    static engine::GameObject* Build(const std::string& path)
-    {
-        engine::LogCapture log;
-        std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
-        if (prefab == nullptr) {
-            ADD_FAILURE() << path << " is missing";
-            return nullptr;
-        }
-        engine::GameObject* go = engine::Instantiate(prefab);
-        for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
-            ADD_FAILURE() << path << ": " << line;
-        }
-        return go;
-    }
     // A text field of the first component of `type` on the template's root.
     static std::string RootField(const std::string& path, const std::string& type, const std::string& field)
     {
@@ -96,8 +69,6 @@ protected:
     {
         return engine::Vector3::Distance(a, b) < 1e-3f;
     }
-
-    std::unique_ptr<engine::Runtime> runtime_;
 };
 
 // The longest blow delay of the rows that use each template.
@@ -223,24 +194,12 @@ TEST_F(EnemyTemplates, EveryEnemyControllerHasTheDrivenParametersAndStatesWithLo
                 continue;
             }
             // Every clip the attack can play outlasts the blow's delay (a shorter one never lands).
-            std::vector<int> pending = {found->motion};
-            int clips = 0;
-            while (!pending.empty()) {
-                const int index = pending.back();
-                pending.pop_back();
-                ASSERT_TRUE(index >= 0 && index < static_cast<int>(base->Motions().size()));
-                const engine::AnimatorMotion& motion = base->Motions()[static_cast<size_t>(index)];
-                if (motion.kind == engine::AnimatorMotion::Kind::Clip) {
-                    const auto clip = ac->ResolveClip(motion.clip);
-                    ASSERT_NE(clip, nullptr);
-                    EXPECT_GT(clip->Length() / std::max(found->speed, 1e-3f), delay + 0.1f) << clip->Name();
-                    ++clips;
-                }
-                for (const engine::AnimatorMotion::Child& child : motion.children) {
-                    pending.push_back(child.motion);
-                }
+            const auto clips = ClipsOf(*ac, *found);
+            for (const auto& clip : clips) {
+                ASSERT_NE(clip, nullptr);
+                EXPECT_GT(clip->Length() / std::max(found->speed, 1e-3f), delay + 0.1f) << clip->Name();
             }
-            EXPECT_GT(clips, 0);
+            EXPECT_FALSE(clips.empty());
         }
         engine::Object::DestroyImmediate(go);
     }

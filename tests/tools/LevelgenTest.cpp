@@ -330,6 +330,8 @@ TEST(LevelgenScene, PlayedStagesGetTheirPathAndSpawnNodesAlone)
         j["stages"].push_back(Json::parse(R"({"id": 9, "type": "Normal", "path": [{"stop": [2, 0]}],
                                              "waves": [[{"lane": "ahead", "enemy": 1}]]})"));
         j["stages"][0]["path"] = Json::parse(R"([{"jump": [0, -4]}, {"stop": [0, 0]}])");
+        j["stages"][0]["waves"].push_back(Json::parse(R"([{"from": [1, 2, 20], "enemy": 1,
+            "walk": [{"jump": [1, 2, 12], "land": [1, 0, 11]}, [0.5, 2.5]]}])"));
     });
     WriteOptions options;
     options.playedStages = {7};

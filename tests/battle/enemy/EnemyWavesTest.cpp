@@ -8,8 +8,10 @@
 #include "battle/enemy/EnemyBase.h"
 #include "battle/enemy/EnemyCreateNode.h"
 #include "battle/enemy/EnemyCtrl.h"
+#include "engine/physics/Physics.h"
 #include "engine/resources/PoolManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "game/config/rows/EnemyConfig.h"
 #include "game/flow/GameCtrl.h"
@@ -72,6 +74,12 @@ TEST_F(EnemyWavesTest, WavesRunInOrderEachEndingAtItsLastDeathAndTheLastOneWins)
     EXPECT_EQ(Model().CurWave.Value(), 1);
     EXPECT_EQ(Model().CurWaveMaxEnemyNum.Value(), 5);
     EXPECT_EQ(Model().TotalEnemyCount, 0) << "no enemy was placed before the battle";
+    const int living = engine::LayerMask::NameToLayer("DieEnemy");
+    const int dead = engine::LayerMask::NameToLayer("Enemy");
+    const int env = engine::LayerMask::NameToLayer("Env");
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(living, living)) << "living bones make no contacts";
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(living, env));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(dead, env)) << "a ragdoll lands on the ground";
     Run(0.3f);
     ASSERT_EQ(OfWave(0).size(), 5u);
     EXPECT_EQ(AIDirectionCtrl::Instance().Models().size(), 5u) << "an arrow for each, also those spawned later";
