@@ -106,11 +106,17 @@ void BM_BossFrame(benchmark::State& state)
     for (int i = 0; i < 300 && boss != nullptr && boss->ActiveWeakPointGroups().empty(); ++i) {
         Step(*runtime);
     }
+    int shownFrames = 0;
     for (auto _ : state) {
+        // Each blow closes the window; the next frames measure the window again, as the next attack opens it.
+        if (boss != nullptr && boss->ActiveWeakPointGroups().empty()) {
+            boss->AttackSlowDown();
+        }
         Step(*runtime);
+        shownFrames += boss != nullptr && !boss->ActiveWeakPointGroups().empty() ? 1 : 0;
     }
+    state.counters["shown share"] = static_cast<double>(shownFrames) / static_cast<double>(state.iterations());
     state.counters["enemies"] = static_cast<double>(EnemyCtrl::Instance().AliveEnemyList().size());
-    state.counters["groups shown"] = boss != nullptr ? static_cast<double>(boss->ActiveWeakPointGroups().size()) : 0.0;
     EventDispatcher::Instance().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Exit));
     EnemyCtrl::Instance().Dispose();
     AIDirectionCtrl::Instance().Dispose();
