@@ -359,23 +359,7 @@ void CloseBoss::DeathAfterHit(DamageSource damageSource, AnimatorBoneData* bone)
     if (AnimatorBones* bones = _animatorBones.Get()) {
         bones->SetActive(true);
     }
-    EventDispatcher& events = EventDispatcher::Instance();
-    switch (damageSource) {
-    case DamageSource::Grenade:
-        events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_GrenadeKill));
-        break;
-    case DamageSource::Bullet:
-        if (bone != nullptr && bone->GroupType == BonesGroupType::Head) {
-            GameCtrl::Instance().OnHeadShotKillEnemy();
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Head_Shot));
-        } else {
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Body_Shot));
-        }
-        break;
-    case DamageSource::Zombie_Explosion:
-    case DamageSource::Explosive:
-        break;
-    }
+    RaiseKillEvents(damageSource, bone);
     Health = 0.0f;
     GameCtrl::Instance().SetBossHealth(Health);
     OnDeath();

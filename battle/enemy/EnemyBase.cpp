@@ -314,27 +314,6 @@ void EnemyBase::Death()
                                                            engine::Action<>([this] { Dispose(); }), nullptr, true);
 }
 
-void EnemyBase::RaiseKillEvents(DamageSource damageSource, const AnimatorBoneData* bone)
-{
-    EventDispatcher& events = EventDispatcher::Instance();
-    switch (damageSource) {
-    case DamageSource::Grenade:
-        events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_GrenadeKill));
-        break;
-    case DamageSource::Bullet:
-        if (bone != nullptr && bone->GroupType == BonesGroupType::Head) {
-            GameCtrl::Instance().OnHeadShotKillEnemy();
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Head_Shot));
-        } else {
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Body_Shot));
-        }
-        break;
-    case DamageSource::Zombie_Explosion:
-    case DamageSource::Explosive:
-        break;
-    }
-}
-
 void EnemyBase::BecomeRagdoll(bool animatorOff)
 {
     if (animatorOff) {

@@ -44,6 +44,11 @@ public:
                           DamageSource damageSource);
 
     ENGINE_FIELDS_INHERIT(DamageTarget, engine::Behaviour)
+
+protected:
+    /// The HUD's kill events of a death by `damageSource` on `bone`: a grenade's (52), a bullet's through the head
+    /// (a head-shot kill counted, then 50) or elsewhere (51); blasts of props and exploding enemies raise none.
+    static void RaiseKillEvents(DamageSource damageSource, const AnimatorBoneData* bone);
 };
 
 } // namespace Tarnwood

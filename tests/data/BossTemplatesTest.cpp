@@ -5,6 +5,7 @@
 // survivor and the explosive prop are in the build.
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/TemplateFixture.h"
 #include "tests/data/TemplateJson.h"
 
 #include "battle/boss/BossAnimEvent.h"
@@ -16,16 +17,9 @@
 #include "battle/scene/SurvivorNpc.h"
 #include "battle/weapon/LastBullet.h"
 #include "engine/anim/Animator.h"
-#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
@@ -42,40 +36,12 @@
 namespace {
 
 using namespace Tarnwood;
-using datacheck::BuildAssets;
 using datacheck::Data;
 using datacheck::ordered_json;
 
-class BossTemplates : public ::testing::Test
+class BossTemplates : public datacheck::TemplateTest
 {
 protected:
-    void SetUp() override
-    {
-        (void)Data();
-        runtime_ = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime_, BuildAssets());
-        engine::SetupRendering(*runtime_, engine::CreateNullRenderDevice());
-    }
-    void TearDown() override
-    {
-        runtime_.reset();
-        engine::Resources::Clear();
-    }
-    // A copy of the template at `path`, built without an error.
-    static engine::GameObject* Build(const std::string& path)
-    {
-        engine::LogCapture log;
-        std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
-        if (prefab == nullptr) {
-            ADD_FAILURE() << path << " is missing";
-            return nullptr;
-        }
-        engine::GameObject* go = engine::Instantiate(prefab);
-        for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
-            ADD_FAILURE() << path << ": " << line;
-        }
-        return go;
-    }
     static bool IsBelow(const engine::Transform* t, const engine::Transform* root)
     {
         for (; t != nullptr; t = t->Parent()) {
@@ -85,8 +51,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<engine::Runtime> runtime_;
 };
 
 TEST_F(BossTemplates, EveryBossIsACloseBossWithItsRigAttacksAndAGroupForEachAttack)
