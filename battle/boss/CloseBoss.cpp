@@ -409,6 +409,11 @@ int CloseBoss::AttackTypeValue() const
     return animator != nullptr ? animator->GetInteger("AttackType") : 0;
 }
 
+engine::Transform* CloseBoss::ReviewTarget()
+{
+    return _reviewRoot.Get() != nullptr ? _reviewRoot.Get() : GetTransform();
+}
+
 engine::Animator* CloseBoss::Animator() const
 {
     return _animator.Get();

@@ -83,6 +83,8 @@ public:
 
     bool IsAlive() const { return Alive; }
     float TargetHealth() const override { return Health; }
+    engine::Transform* ReviewTarget() override;
+    float ReviewScale() const override { return _reviewScale; }
     const std::shared_ptr<const BossStageConfig>& StageConfig() const { return _stageConfig; }
     engine::Animator* Animator() const;
     AnimatorBones* Bones() const;
@@ -100,7 +102,8 @@ public:
     bool EnableBehavior = false;
     float Health = 0.0f;
 
-    ENGINE_FIELDS_DERIVED(CloseBoss, BossBase, _attackAnimList, _animator, _animatorBones, _bloodRoot)
+    ENGINE_FIELDS_DERIVED(CloseBoss, BossBase, _attackAnimList, _animator, _animatorBones, _bloodRoot, _reviewRoot,
+                          _reviewScale)
 
 private:
     void OnAttackAnimEnd(const BaseEventArgs& args);
@@ -116,6 +119,9 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<AnimatorBones> _animatorBones;
     engine::Ref<engine::Transform> _bloodRoot;
+    // The part of the body the final kill's review camera frames, and how far back it stands (template).
+    engine::Ref<engine::Transform> _reviewRoot;
+    float _reviewScale = 1.0f;
     OrvelFramework::FSM<BossBehaviorType> _fsm;
     std::shared_ptr<const BossStageConfig> _stageConfig;
     int _currentAttackAnimTypeIndex = 0;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Component;
 } // namespace engine
 
@@ -32,6 +33,10 @@ public:
     virtual void StopMove() {}
     /// Lets a target frozen by StopMove walk again.
     virtual void ResumeMove() {}
+    /// What the final kill's review camera looks at: the target itself unless it names a part of its body.
+    virtual engine::Transform* ReviewTarget() { return GetTransform(); }
+    /// How far the review camera stands back, in units of the constants' offset (a giant needs more room).
+    virtual float ReviewScale() const { return 1.0f; }
 
     /// The nearest target on `bone`'s object or above it, or null.
     static DamageTarget* Above(const engine::Component* bone);

@@ -18,6 +18,7 @@
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/GameCtrl.h"
 #include "game/rules/WeaponData.h"
 #include "platform/assets/ACPath.h"
 #include "platform/assets/AssetLoader.h"
@@ -284,6 +285,12 @@ bool& Weapon::ShownFlag(const CrossHairBase* crossHair)
 
 void Weapon::ShowNormalCrossHair(engine::Action<> onMirrorHideAction, engine::Action<> onShowAction)
 {
+    // The final kill's sequence shows no crosshair; its end brings the normal one back.
+    if (GameCtrl::Instance().InSuccessBulletAnim()) {
+        engine::InvokeIfSet(onMirrorHideAction);
+        engine::InvokeIfSet(onShowAction);
+        return;
+    }
     if (_normalCrossHair.Get() == nullptr) {
         _normalCrossHair = CreateCrossHair(_normalCrossHairPath, "normal");
         _normalShown = false;

@@ -105,14 +105,17 @@ bool Weapon::CreateSuccessBullet()
         return false;
     }
 
-    const engine::Vector3 targetPos = target->GetTransform()->Position();
+    // The review camera stands back from the target (for the boss, from its chest and further back, so that the
+    // giant shows whole rather than its ankles).
+    engine::Transform* reviewed = target->ReviewTarget();
+    const engine::Vector3 targetPos = reviewed->Position();
     const engine::Vector3 forward = eye->Forward();
     const engine::Vector2 offset =
         constants != nullptr ? constants->successBullet_enemyDieCamOffset : engine::Vector2(2.5f, 1.2f);
+    const float back = offset.x * target->ReviewScale();
     if (CameraMgr* rig = CameraMgr::Instance()) {
-        rig->SetEnemyReviewCam(target->GetTransform(),
-                               engine::Vector3(targetPos.x - offset.x * forward.x, targetPos.y + offset.y,
-                                               targetPos.z - offset.x * forward.z));
+        rig->SetEnemyReviewCam(reviewed, engine::Vector3(targetPos.x - back * forward.x, targetPos.y + offset.y,
+                                                         targetPos.z - back * forward.z));
     }
     target->StopMove();
     game.SetTimeScale(constants != nullptr ? constants->successBullet_startTimeScale : 0.2f);

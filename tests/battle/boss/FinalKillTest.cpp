@@ -118,6 +118,7 @@ TEST_F(FinalKillTest, TheSequenceSlowsTimeFliesTheBulletInRealTimeHitsLingersThe
     Frame();
     EXPECT_FALSE(player_->EnableInput);
     EXPECT_FALSE(player_->EnableShoot);
+    EXPECT_TRUE(boss->Alive) << "the bullet is still on its way";
 
     // The bullet flies at its own speeds whatever the time scale: 15 m in well under 2 s of real time.
     ASSERT_TRUE(RunUntilReal([&] { return !boss->Alive; }, 2.0f));
