@@ -807,12 +807,11 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
             continue;
         }
         anyActive = true;
-        const engine::Camera* camera = engine::Camera::Main();
-        const engine::Vector3 s = camera->WorldToScreenPoint(object->GetTransform()->Position());
-        if (!(s.z > 0.0f)) {
+        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        if (!at) {
             continue;
         }
-        const Vector2 point(s.x, s.y);
+        const Vector2 point = *at;
         if (!target || Vector2::Distance(point, *crosshair) < Vector2::Distance(*target, *crosshair)) {
             target = point;
         }
