@@ -88,6 +88,16 @@ TEST_F(ScriptLinesRun, AimTurnsTheBattleViewOntoItsTarget)
     EXPECT_LT(frames, 60) << "the aim settles within two seconds";
 }
 
+TEST_F(ScriptLinesRun, AimFindsALivingEnemysHeadAndABossWeakPointByTheirTags)
+{
+    const RunOutput walker = Game("--stage 1 --frames 1500", "EnemyHead.input");
+    ASSERT_EQ(walker.exitCode, 0) << walker.output;
+    EXPECT_NE(walker.output.find("EnemyHead.input:6: aimed at a head"), std::string::npos) << walker.output;
+    const RunOutput boss = Game("--stage 12 --frames 2500", "WeakPoint.input");
+    ASSERT_EQ(boss.exitCode, 0) << boss.output;
+    EXPECT_NE(boss.output.find("WeakPoint.input:6: aimed at a weak point"), std::string::npos) << boss.output;
+}
+
 TEST_F(ScriptLinesRun, ExitNowEndsTheProcessWithoutTheQuitsSave)
 {
     Seed("--stage-num 4 --guides all");
