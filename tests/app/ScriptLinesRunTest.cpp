@@ -1,7 +1,7 @@
 // The game run by scripts that name objects and wait on the game (tests/app/scripts/, 540 x 960): the lobby driven
 // by names with its screenshots and the normal quit's save; the device clock started by --utc-start; exit-now
 // ending the process without a save; a fault stopping the run with its place and a last screenshot; the stats
-// lines; and the record printer.
+// lines; the aim onto the battle view, a living head and a weak point; and the record printer.
 
 #include "tests/app/ScriptedRun.h"
 
