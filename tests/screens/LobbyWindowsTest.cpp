@@ -123,7 +123,7 @@ TEST_F(LobbyWindowsTest, TheNewModeWindowCompletesStep208OnlyWhenItsIconHasLande
     EXPECT_NE(std::find(Events().begin(), Events().end(), "Event_Guide_End(208)"), Events().end());
 }
 
-TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheLobbyCamera)
+TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndGiveTheLobbyCameraItsLens)
 {
     ScreensLobbyServices lobby;
     Singleton<UIFramework::RedDotCtrl>::Release();
@@ -139,11 +139,13 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheL
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
     lobby.SetStagePreview();
-    EXPECT_EQ(camera->GetTransform()->Position(), engine::Vector3(0.0f, 6.0f, -14.0f));
+    EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->FieldOfView(),
+                    ScreensLobbyServices::kLobbyCameraFieldOfView);
 
     lobby.OpenMainPage();
     lobby.OpenMainPage();
-    lobby.InitPreview();
+    lobby.InitSnipeGuide();
+    lobby.InitSnipeGuide();
     EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
 }
 
