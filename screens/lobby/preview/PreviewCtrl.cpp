@@ -37,14 +37,6 @@ void Seat(engine::GameObject* go, engine::Transform* parent, const engine::Vecto
     t->SetLocalScale(engine::Vector3::one);
 }
 
-void SetLayerRecursively(engine::Transform* t, int layer)
-{
-    t->GetGameObject()->SetLayer(layer);
-    for (int i = 0; i < t->ChildCount(); ++i) {
-        SetLayerRecursively(t->GetChild(i), layer);
-    }
-}
-
 /// The pixel size of a UI rectangle on its canvas's target.
 engine::Vector2 PixelSize(engine::RawImage& image)
 {
@@ -178,6 +170,7 @@ void PreviewCtrl::Dispose()
 {
     DestroyRole();
     DestroyWeapon();
+    RestoreLayers(true);
     if (engine::Transform* node = _previewNode.Get()) {
         engine::PoolManager::Instance().Return(node->GetGameObject());
         SetMainCameraDrawsPreview(true);
@@ -214,10 +207,49 @@ void PreviewCtrl::ShowIn(engine::RawImage* roleImage, engine::RawImage* weaponIm
 
 void PreviewCtrl::ApplyPreviewLayer()
 {
+    RestoreLayers(false);
     const int layer = engine::LayerMask::NameToLayer(PreviewCameras::kLayer);
-    if (engine::Transform* node = _previewNode.Get(); node != nullptr && layer >= 0) {
-        SetLayerRecursively(node, layer);
+    engine::Transform* node = _previewNode.Get();
+    if (node == nullptr || layer < 0) {
+        return;
     }
+    std::vector<engine::Transform*> pending{node};
+    while (!pending.empty()) {
+        engine::Transform* t = pending.back();
+        pending.pop_back();
+        engine::GameObject* go = t->GetGameObject();
+        if (go->Layer() != layer) {
+            _movedLayers.push_back({go, go->Layer()});
+            go->SetLayer(layer);
+        }
+        for (int i = 0; i < t->ChildCount(); ++i) {
+            pending.push_back(t->GetChild(i));
+        }
+    }
+}
+
+void PreviewCtrl::RestoreLayers(bool all)
+{
+    engine::Transform* node = _previewNode.Get();
+    auto underNode = [node](engine::GameObject* go) {
+        for (engine::Transform* t = go->GetTransform(); t != nullptr; t = t->Parent()) {
+            if (t == node) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::erase_if(_movedLayers, [&](const MovedLayer& moved) {
+        engine::GameObject* go = moved.go.Get();
+        if (go == nullptr) {
+            return true;
+        }
+        if (!all && node != nullptr && underNode(go)) {
+            return false;
+        }
+        go->SetLayer(moved.layer);
+        return true;
+    });
 }
 
 void PreviewCtrl::SetMainCameraDrawsPreview(bool draws)

@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -70,8 +71,12 @@ public:
 
 private:
     engine::Transform* Anchor(const char* name) const;
-    // Puts the node and everything under it on the preview layer (the figure's hand takes battle weapons).
+    // Puts the node and everything under it on the preview layer (the figure's hand takes battle weapons), and
+    // gives every object that has left the node since its own layer back.
     void ApplyPreviewLayer();
+    // Gives every object moved to the preview layer its own layer back: the pool hands the battle's weapons to the
+    // battle too.
+    void RestoreLayers(bool all);
     void SetMainCameraDrawsPreview(bool draws);
 
     engine::Ref<engine::Transform> _previewNode;
@@ -79,6 +84,12 @@ private:
     engine::Ref<ViewPlayerController> _viewPlayer;
     engine::Ref<engine::Transform> _previewRoleParent;
     engine::Ref<engine::Transform> _previewWeaponParent;
+    struct MovedLayer
+    {
+        engine::Ref<engine::GameObject> go;
+        int layer = 0;
+    };
+    std::vector<MovedLayer> _movedLayers;
 };
 
 } // namespace Tarnwood
