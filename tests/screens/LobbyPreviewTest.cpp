@@ -198,6 +198,42 @@ TEST_F(LobbyPreviewTest, TheCameraSnapsOnAFirstVisitOrTheSameStageAndFliesAfterA
     EXPECT_EQ(ctrl.LastChapter(), 2);
 }
 
+TEST_F(LobbyPreviewTest, FromEveryStagesPlaceItsPanelHangsLeftOfTheFigureAndTheNextStagesToItsRight)
+{
+    At(5);
+    engine::LogCapture loading;
+    LoadLobby();
+    EXPECT_TRUE(loading.Texts(engine::LogLevel::Error).empty())
+        << testing::PrintToString(loading.Texts(engine::LogLevel::Error));
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    for (int num = 1; num <= StageMgr::Instance().GetMaxStageCount(); ++num) {
+        const auto stage = StageMgr::Instance().GetStageConfigByNum(num);
+        ASSERT_NE(stage, nullptr);
+        SCOPED_TRACE("stage " + std::to_string(stage->id));
+        engine::Transform* from = Anchor(stage->id, "CamPos");
+        ASSERT_NE(from, nullptr);
+        camera_->GetTransform()->SetPosition(from->Position());
+        camera_->GetTransform()->SetEulerAngles(from->EulerAngles());
+        // The main page leaves the district seen between its chapter map and its stage list, the figure in the
+        // middle and the weapon below on the right.
+        const engine::Vector3 here = camera_->WorldToScreenPoint(Anchor(stage->id, "InfoPos")->Position());
+        EXPECT_GT(here.z, 0.0f);
+        EXPECT_GT(here.x, 0.15f * width);
+        EXPECT_LT(here.x, 0.3f * width);
+        EXPECT_GT(here.y, 0.45f * height);
+        EXPECT_LT(here.y, 0.6f * height);
+        const auto next = StageMgr::Instance().GetStageConfig(stage->id + 1);
+        if (next != nullptr && next->chapter == stage->chapter) {
+            const engine::Vector3 there = camera_->WorldToScreenPoint(Anchor(next->id, "InfoPos")->Position());
+            EXPECT_GT(there.z, here.z) << "further off";
+            EXPECT_GT(there.x, 0.65f * width);
+            EXPECT_LT(there.x, 0.9f * width);
+            EXPECT_GT(there.y, 0.5f * height) << "above the weapon";
+        }
+    }
+}
+
 TEST_F(LobbyPreviewTest, WithoutAPlaceForTheStagesItNeedsTheCameraStaysWhereItIs)
 {
     At(5);
