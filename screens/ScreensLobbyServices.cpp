@@ -114,12 +114,17 @@ void ScreensLobbyServices::InitStagePreview()
     StagePreviewCtrl::Instance().Init();
 }
 
+void ScreensLobbyServices::ApplyLobbyLens(engine::Camera& camera)
+{
+    camera.SetFieldOfView(kLobbyCameraFieldOfView);
+    camera.SetNearClipPlane(kLobbyCameraNearPlane);
+    camera.SetFarClipPlane(kLobbyCameraFarPlane);
+}
+
 void ScreensLobbyServices::SetStagePreview()
 {
     if (engine::Camera* camera = engine::Camera::Main()) {
-        camera->SetFieldOfView(kLobbyCameraFieldOfView);
-        camera->SetNearClipPlane(kLobbyCameraNearPlane);
-        camera->SetFarClipPlane(kLobbyCameraFarPlane);
+        ApplyLobbyLens(*camera);
     }
     StagePreviewCtrl::Instance().SetStagePreview();
 }

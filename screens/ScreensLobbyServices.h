@@ -7,6 +7,7 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class AsyncOperation;
 class Runtime;
 } // namespace engine
@@ -25,6 +26,8 @@ public:
     static constexpr float kLobbyCameraFieldOfView = 50.0f;
     static constexpr float kLobbyCameraNearPlane = 0.3f;
     static constexpr float kLobbyCameraFarPlane = 600.0f;
+    /// Gives `camera` the lobby's lens.
+    static void ApplyLobbyLens(engine::Camera& camera);
 
     /// Installs the screens' services on `runtime`.
     static void Install(engine::Runtime& runtime);

@@ -81,10 +81,7 @@ struct Fixture
         engine::GameObject* go = engine::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
         engine::Object::DontDestroyOnLoad(go);
-        auto* camera = go->AddComponent<engine::Camera>();
-        camera->SetFieldOfView(ScreensLobbyServices::kLobbyCameraFieldOfView);
-        camera->SetNearClipPlane(ScreensLobbyServices::kLobbyCameraNearPlane);
-        camera->SetFarClipPlane(ScreensLobbyServices::kLobbyCameraFarPlane);
+        ScreensLobbyServices::ApplyLobbyLens(*go->AddComponent<engine::Camera>());
         if (!runtime->Scenes().LoadSceneNow("Scenes/Lobby")) {
             error = "the lobby scene did not load";
             return;

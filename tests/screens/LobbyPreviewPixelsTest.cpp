@@ -29,17 +29,14 @@ namespace {
 
 using namespace Tarnwood;
 
-class LobbyPreviewPixelsTest : public screentest::MainPageTest
+class LobbyPreviewPixelsTest : public screentest::MainPagePixelsFixture
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
-
     void TearDown() override
     {
         StagePreviewCtrl::Instance().Dispse();
         PreviewCtrl::Instance().Dispose();
-        MainPageTest::TearDown();
-        context_.reset();
+        MainPagePixelsFixture::TearDown();
     }
 
     /// How many pixels of `rect` (from the top left) pass `test`.
@@ -55,15 +52,6 @@ protected:
         }
         return n;
     }
-
-    void Save(const std::string& file)
-    {
-        if (auto texture = engine::ScreenCapture::CaptureScreenshotAsTexture()) {
-            engine::ScreenCapture::SaveTexture(*texture, std::filesystem::path(TARNWOOD_BINARY_DIR) / file);
-        }
-    }
-
-    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 TEST_F(LobbyPreviewPixelsTest, TheDistrictItsPanelsAndThePreviewsDrawInEveryLanguageAndDuringFlights)
@@ -72,10 +60,7 @@ TEST_F(LobbyPreviewPixelsTest, TheDistrictItsPanelsAndThePreviewsDrawInEveryLang
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
     engine::Object::DontDestroyOnLoad(go);
-    auto* camera = go->AddComponent<engine::Camera>();
-    camera->SetFieldOfView(ScreensLobbyServices::kLobbyCameraFieldOfView);
-    camera->SetNearClipPlane(ScreensLobbyServices::kLobbyCameraNearPlane);
-    camera->SetFarClipPlane(ScreensLobbyServices::kLobbyCameraFarPlane);
+    ScreensLobbyServices::ApplyLobbyLens(*go->AddComponent<engine::Camera>());
     ASSERT_TRUE(runtime_->Scenes().LoadSceneNow("Scenes/Lobby"));
     Frame();
     PlayerMgr::Instance().SetCurrentStageId(5);

@@ -29,6 +29,7 @@
 #include "game/rules/WeaponCtrl.h"
 #include "game/rules/WeaponData.h"
 #include "platform/assets/Layers.h"
+#include "screens/ScreensLobbyServices.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/main/MainPageTexts.h"
 #include "screens/lobby/main/UIMainPage.h"
@@ -77,8 +78,7 @@ protected:
         go->SetTag("MainCamera");
         engine::Object::DontDestroyOnLoad(go);
         camera_ = go->AddComponent<engine::Camera>();
-        camera_->SetFieldOfView(50.0f);
-        camera_->SetFarClipPlane(600.0f);
+        ScreensLobbyServices::ApplyLobbyLens(*camera_);
     }
 
     void TearDown() override

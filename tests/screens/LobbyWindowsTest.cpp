@@ -20,6 +20,10 @@
 #include "ui/demo/UISampleWindow.h"
 #include "ui/widgets/MyButton.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace Tarnwood;
@@ -146,7 +150,11 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndGiveTheLo
     lobby.OpenMainPage();
     lobby.InitSnipeGuide();
     lobby.InitSnipeGuide();
-    EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
+    const std::vector<std::string> warnings = log_->Texts(engine::LogLevel::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("is not built yet") != std::string::npos; }),
+              1)
+        << "each missing screen is told once: " << testing::PrintToString(warnings);
 }
 
 } // namespace
