@@ -2,6 +2,7 @@
 
 #include "tests/screens/ScreenTestSupport.h"
 
+#include "engine/device/ThreadPool.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
@@ -150,6 +151,7 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndGiveTheLo
     lobby.OpenMainPage();
     lobby.InitSnipeGuide();
     lobby.InitSnipeGuide();
+    engine::ThreadPool::Shared().WaitIdle(); // the framework's warnings reach the log on a worker
     const std::vector<std::string> warnings = log_->Texts(engine::LogLevel::Warning);
     EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                             [](const std::string& w) { return w.find("is not built yet") != std::string::npos; }),
