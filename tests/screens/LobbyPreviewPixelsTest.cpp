@@ -70,7 +70,7 @@ TEST_F(LobbyPreviewPixelsTest, TheDistrictItsPanelsAndThePreviewsDrawInEveryLang
     ASSERT_NE(OpenPage(), nullptr);
 
     auto amber = [](engine::Color32 c) { return c.r > 220 && c.g > 140 && c.g < 200 && c.b < 90; };
-    const engine::RectInt currentPanel(0, 680, 480, 320);
+    const engine::RectInt currentPanel(150, 700, 330, 460);
     const engine::RectInt figure(440, 740, 200, 400);
     for (::Language language :
          {::Language::Chinese, ::Language::ChineseSimplified, ::Language::ChineseTraditional, ::Language::English,

@@ -216,19 +216,19 @@ TEST_F(LobbyPreviewTest, FromEveryStagesPlaceItsPanelHangsLeftOfTheFigureAndTheN
         camera_->GetTransform()->SetPosition(from->Position());
         camera_->GetTransform()->SetEulerAngles(from->EulerAngles());
         // The main page leaves the district seen between its chapter map and its stage list, the figure in the
-        // middle and the weapon below on the right.
+        // middle, the weapon below on the right and the shortcut columns at both edges.
         const engine::Vector3 here = camera_->WorldToScreenPoint(Anchor(stage->id, "InfoPos")->Position());
         EXPECT_GT(here.z, 0.0f);
-        EXPECT_GT(here.x, 0.15f * width);
-        EXPECT_LT(here.x, 0.3f * width);
+        EXPECT_GT(here.x, 0.22f * width);
+        EXPECT_LT(here.x, 0.36f * width);
         EXPECT_GT(here.y, 0.45f * height);
         EXPECT_LT(here.y, 0.6f * height);
         const auto next = StageMgr::Instance().GetStageConfig(stage->id + 1);
         if (next != nullptr && next->chapter == stage->chapter) {
             const engine::Vector3 there = camera_->WorldToScreenPoint(Anchor(next->id, "InfoPos")->Position());
             EXPECT_GT(there.z, here.z) << "further off";
-            EXPECT_GT(there.x, 0.65f * width);
-            EXPECT_LT(there.x, 0.9f * width);
+            EXPECT_GT(there.x, 0.64f * width);
+            EXPECT_LT(there.x, 0.8f * width);
             EXPECT_GT(there.y, 0.5f * height) << "above the weapon";
         }
     }
