@@ -362,6 +362,22 @@ TEST_F(LobbyPreviewTest, ThePreviewTakesOneNodeReplacesItsWeaponModelAndGivesEve
     EXPECT_EQ(preview.PreviewNode(), node) << "a second Init takes no second node";
     EXPECT_EQ(preview.PreviewRoleParent(), node->Find(PreviewCtrl::kRoleAnchor));
     EXPECT_EQ(preview.PreviewWeaponParent(), node->Find(PreviewCtrl::kWeaponAnchor));
+    // A node without its role anchor is told, and the figure stands under the node itself.
+    engine::GameObject* roleAnchor = node->Find(PreviewCtrl::kRoleAnchor)->GetGameObject();
+    roleAnchor->SetName("Renamed");
+    preview.Init();
+    EXPECT_EQ(preview.PreviewRoleParent(), node);
+    const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("Prefabs/Models/Preview/PreviewNode has no child \"MainRoleP\"") !=
+                                       std::string::npos;
+                            }),
+              1);
+    roleAnchor->SetName(PreviewCtrl::kRoleAnchor);
+    preview.Init();
+    EXPECT_EQ(preview.PreviewRoleParent(), roleAnchor->GetTransform());
+
     const int mask = PreviewCameras::PreviewMask();
     ASSERT_NE(mask, 0);
     EXPECT_EQ(camera_->CullingMask() & mask, 0) << "the main camera leaves the preview out";
@@ -469,9 +485,16 @@ TEST_F(MainPagePreviewTest, TheOpenedPageShowsTheFigureHoldingTheSelectedWeaponB
     EXPECT_EQ(role->CurrentWeaponId(), 201);
     EXPECT_EQ(main_->WeaponModel()->GetGameObject()->Name(), "Musket");
     engine::Transform* shown = main_->WeaponModel();
+    main_->StopWeaponAnim();
     EventDispatcher::Instance().TriggerEvent(EventArgsOne<int>(EnumEventType::Event_Weapon_Upgrade, 305));
     EXPECT_EQ(main_->WeaponModel(), shown);
     EXPECT_EQ(role->CurrentWeaponId(), 201);
+    EXPECT_FALSE(main_->WeaponAnimTweener().IsActive());
+    // An upgrade of the equipped weapon shows the selection again, spinning.
+    const int equipped = PlayerMgr::Instance().EquipWeaponId();
+    ASSERT_NE(equipped, 305);
+    EventDispatcher::Instance().TriggerEvent(EventArgsOne<int>(EnumEventType::Event_Weapon_Upgrade, equipped));
+    EXPECT_TRUE(main_->WeaponAnimTweener().IsActive());
 }
 
 TEST_F(MainPagePreviewTest, ADragTurnsWhatItIsOverAndStopsTheSpin)
