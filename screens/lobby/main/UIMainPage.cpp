@@ -25,6 +25,7 @@
 #include "game/rules/WeaponCtrl.h"
 #include "platform/assets/GameAudio.h"
 #include "platform/audio/AudioCtrl.h"
+#include "screens/lobby/MainPageLink.h"
 #include "screens/lobby/UIQuitWindow.h"
 #include "screens/lobby/WindowBackKey.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
@@ -153,6 +154,11 @@ void UIMainPage::Awake()
 
     Subscribe(true);
     AfterOpen.Add(engine::Action<>(this, &UIMainPage::AfterPageOpen));
+    MainPageLink::Install(this, [self](engine::RectTransform* militaryTarget) {
+        if (UIMainPage* page = self.Get()) {
+            page->InitUIFxRect(militaryTarget);
+        }
+    });
 }
 
 void UIMainPage::Subscribe(bool on)
@@ -202,6 +208,7 @@ void UIMainPage::Subscribe(bool on)
 void UIMainPage::OnDestroy()
 {
     Subscribe(false);
+    MainPageLink::Uninstall(this);
     _goldTimer.ForceEnd();
     _guideTimer.ForceEnd();
     _newModeTimer.ForceEnd();
