@@ -1,5 +1,6 @@
 #include "screens/progression/tasks/TaskScreens.h"
 
+#include "engine/base/Color.h"
 #include "engine/base/Format.h"
 #include "engine/fx2d/SkeletonGraphic.h"
 #include "engine/render/Sprite.h"
@@ -10,6 +11,7 @@
 #include "game/config/ConstantConfig.h"
 #include "game/config/ConstantMgr.h"
 #include "game/config/MilitaryConfigMgr.h"
+#include "game/config/rows/QuestConfig.h"
 #include "game/player/PlayerMgr.h"
 #include "game/rules/KeyValueResolver.h"
 #include "game/services/NetworkClock.h"
@@ -124,6 +126,32 @@ std::vector<RewardConfigData> TaskScreens::Doubled(const std::vector<RewardConfi
     std::vector<RewardConfigData> twice = rewards;
     twice.insert(twice.end(), rewards.begin(), rewards.end());
     return twice;
+}
+
+void TaskScreens::ShowTask(const TaskCellView& view, const QuestConfig& row, int index, const TaskState& state,
+                           const char* doneFill, const char* todoFill)
+{
+    SetSprite(view.iconBg, engine::Format("{0}iconBg_{1}", TexturePath::taskPath.str(), index + 1));
+    SetSprite(view.icon, TexturePath::taskPath.str() + row.icon, true);
+    if (view.name != nullptr) {
+        view.name->SetText(Text(row.questName));
+    }
+    if (view.progress != nullptr) {
+        view.progress->SetText(Coloured(state.isFinish ? "#7CCD36" : "#DF2222",
+                                        engine::Format("{0}/{1}", std::min(state.curNum, row.questNum), row.questNum)));
+    }
+    if (view.barFill != nullptr) {
+        engine::Color colour;
+        engine::Color::TryParseHtmlString(state.isFinish ? doneFill : todoFill, colour);
+        view.barFill->SetColor(colour);
+    }
+    SetBar(view.bar, ScreenNumbers::Fill(static_cast<float>(state.curNum), static_cast<float>(row.questNum)));
+    const bool claimable = state.isFinish && !state.isReward;
+    SetShown(view.gotoBtn, !state.isFinish);
+    SetShown(view.gainBtn, claimable);
+    SetShown(view.doubleBtn, claimable);
+    SetShown(view.tick, state.isFinish && state.isReward);
+    ShowIdleEffect(view.anim, claimable);
 }
 
 void TaskScreens::ShowIdleEffect(engine::SkeletonGraphic* anim, bool shown)

@@ -21,6 +21,7 @@ class MyTMP;
 namespace Tarnwood {
 
 struct BattleConfig;
+struct QuestConfig;
 class UITaskRewardItem;
 struct MilitaryConfig;
 
@@ -57,6 +58,35 @@ public:
                             std::vector<RewardConfigData>& datas);
     /// The reward string's rewards, twice over in order (a, b, a, b).
     static std::vector<RewardConfigData> Doubled(const std::vector<RewardConfigData>& rewards);
+
+    /// The widgets a task cell shows its task with (any may be null).
+    struct TaskCellView
+    {
+        engine::Image* iconBg = nullptr;
+        engine::Image* icon = nullptr;
+        MyTMP* name = nullptr;
+        engine::Slider* bar = nullptr;
+        engine::Image* barFill = nullptr;
+        MyTMP* progress = nullptr;
+        engine::GameObject* gotoBtn = nullptr;
+        engine::GameObject* gainBtn = nullptr;
+        engine::GameObject* doubleBtn = nullptr;
+        engine::GameObject* tick = nullptr;
+        engine::SkeletonGraphic* anim = nullptr;
+    };
+    /// The state of a task as a cell shows it.
+    struct TaskState
+    {
+        int curNum = 0;
+        bool isFinish = false;
+        bool isReward = false;
+    };
+    /// Shows a task on a cell at list position `index`: the icon on background "iconBg_<index + 1>", the name, the
+    /// progress "{0}/{1}" (green when finished, red before), the bar (filled in `doneFill` when finished, `todoFill`
+    /// before), and the buttons by state: go-to before, claim and claim-double with the looping effect while
+    /// claimable, the tick once claimed.
+    static void ShowTask(const TaskCellView& view, const QuestConfig& row, int index, const TaskState& state,
+                         const char* doneFill, const char* todoFill);
 
     /// Shows the looping "idle" of a cell's claim effect, or hides it.
     static void ShowIdleEffect(engine::SkeletonGraphic* anim, bool shown);

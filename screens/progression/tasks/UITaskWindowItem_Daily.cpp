@@ -32,13 +32,6 @@ namespace {
 const auto kRegistration =
     engine::RegisterComponent<UITaskWindowItem_Daily, ScrollRectItem>("Tarnwood.UITaskWindowItem_Daily");
 
-engine::Color ColourOf(const char* html)
-{
-    engine::Color colour;
-    engine::Color::TryParseHtmlString(html, colour);
-    return colour;
-}
-
 /// Shows the rewards in the reward window (which grants them), marks the task claimed, re-sorts and tells the screens
 /// (event 59). A task claimed already is left alone.
 void Claim(const std::shared_ptr<DailyTaskData>& task, const std::vector<RewardConfigData>& rewards)
@@ -61,6 +54,14 @@ void UITaskWindowItem_Daily::Awake()
     TaskScreens::Bind(_gainBtn, this, &UITaskWindowItem_Daily::OnGainBtnClick);
     TaskScreens::Bind(_doubleBtn, this, &UITaskWindowItem_Daily::OnDoubleBtnClick);
     TaskScreens::Bind(_gotoBtn, this, &UITaskWindowItem_Daily::OnGotoBtnClick);
+}
+
+TaskScreens::TaskCellView UITaskWindowItem_Daily::View() const
+{
+    auto go = [](const auto& ref) { return ref.Get() != nullptr ? ref->GetGameObject() : nullptr; };
+    return {_iconBg.Get(),       _icon.Get(),  _taskNameText.Get(), _progressSlider.Get(), _progressSliderImg.Get(),
+            _progressText.Get(), go(_gotoBtn), go(_gainBtn),        go(_doubleBtn),        _gouImg.Get(),
+            _anim.Get()};
 }
 
 void UITaskWindowItem_Daily::SetIndex(int32_t value)
@@ -88,27 +89,8 @@ void UITaskWindowItem_Daily::InitData(int index)
     }
     TaskScreens::SetShown(GetGameObject(), true);
     const DailyQuestConfig& row = *_taskConfig;
-    const DailyTaskData& task = *_data;
-    TaskScreens::SetSprite(_iconBg.Get(), engine::Format("{0}iconBg_{1}", TexturePath::taskPath.str(), _index + 1));
-    TaskScreens::SetSprite(_icon.Get(), TexturePath::taskPath.str() + row.icon, true);
     TaskScreens::FillRewards(row.rewardNum, _rewardItems, _datas);
-
-    TaskScreens::SetText(_taskNameText, TaskScreens::Text(row.questName));
-    const int shown = std::min(task.curNum, row.questNum);
-    TaskScreens::SetText(_progressText, TaskScreens::Coloured(task.isFinish ? "#7CCD36" : "#DF2222",
-                                                              engine::Format("{0}/{1}", shown, row.questNum)));
-    if (engine::Image* fill = _progressSliderImg.Get()) {
-        fill->SetColor(ColourOf(task.isFinish ? "#8DAD3A" : "#CC9135"));
-    }
-    TaskScreens::SetBar(_progressSlider.Get(),
-                        ScreenNumbers::Fill(static_cast<float>(task.curNum), static_cast<float>(row.questNum)));
-
-    const bool claimable = task.isFinish && !task.isReward;
-    TaskScreens::SetShown(_gotoBtn, !task.isFinish);
-    TaskScreens::SetShown(_gainBtn, claimable);
-    TaskScreens::SetShown(_doubleBtn, claimable);
-    TaskScreens::SetShown(_gouImg.Get(), task.isFinish && task.isReward);
-    TaskScreens::ShowIdleEffect(_anim.Get(), claimable);
+    TaskScreens::ShowTask(View(), row, _index, {_data->curNum, _data->isFinish, _data->isReward}, "#8DAD3A", "#CC9135");
 }
 
 void UITaskWindowItem_Daily::OnGainBtnClick()

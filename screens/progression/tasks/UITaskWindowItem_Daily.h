@@ -10,6 +10,7 @@
 #include "game/config/rows/DailyQuestConfig.h"
 #include "game/player/PlayerRows.h"
 #include "game/rules/RewardConfigData.h"
+#include "screens/progression/tasks/TaskScreens.h"
 #include "screens/progression/tasks/UITaskRewardItem.h"
 #include "ui/lists/ScrollRectEx.h"
 #include "ui/lists/ScrollRectItem.h"
@@ -68,6 +69,8 @@ public:
                           _anim, _selfRect)
 
 private:
+    TaskScreens::TaskCellView View() const;
+
     std::shared_ptr<DailyTaskData> _data;
     std::shared_ptr<const DailyQuestConfig> _taskConfig;
     std::vector<RewardConfigData> _datas;
