@@ -5,6 +5,9 @@
 #include "engine/fx2d/SkeletonGraphic.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/config/BattleConfigMgr.h"
@@ -152,6 +155,25 @@ void TaskScreens::ShowTask(const TaskCellView& view, const QuestConfig& row, int
     SetShown(view.doubleBtn, claimable);
     SetShown(view.tick, state.isFinish && state.isReward);
     ShowIdleEffect(view.anim, claimable);
+}
+
+void TaskScreens::StartPulse(engine::GameObject* label, engine::tween::Sequence& sequence)
+{
+    sequence.Kill();
+    if (label == nullptr) {
+        return;
+    }
+    using namespace engine::tween;
+    engine::Transform* target = label->GetTransform();
+    const engine::Vector3 squashed(1.02f, 0.97f, 1.0f);
+    target->SetLocalScale(squashed);
+    sequence = Sequence::Create();
+    sequence.Append(Scale(target, engine::Vector3(0.97f, 1.02f, 1.0f), 0.8f).SetEase(Ease::OutBack))
+        .AppendInterval(0.1f)
+        .Append(Scale(target, squashed, 0.8f).SetEase(Ease::OutBack))
+        .AppendInterval(0.1f)
+        .SetLoops(-1, LoopType::Restart)
+        .SetTarget(target);
 }
 
 void TaskScreens::ShowIdleEffect(engine::SkeletonGraphic* anim, bool shown)

@@ -3,6 +3,7 @@
 #include "core/numbers/Long2.h"
 #include "engine/base/Action.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/rules/RewardConfigData.h"
 #include "ui/widgets/MyButton.h"
 
@@ -87,6 +88,10 @@ public:
     /// claimable, the tick once claimed.
     static void ShowTask(const TaskCellView& view, const QuestConfig& row, int index, const TaskState& state,
                          const char* doneFill, const char* todoFill);
+
+    /// Starts the endless pulse of a claimable label on `sequence` (a running one is ended first): squashed at once,
+    /// then stretched and squashed again, 0.8 s each with an overshoot and a 0.1 s pause after each.
+    static void StartPulse(engine::GameObject* label, engine::tween::Sequence& sequence);
 
     /// Shows the looping "idle" of a cell's claim effect, or hides it.
     static void ShowIdleEffect(engine::SkeletonGraphic* anim, bool shown);

@@ -46,21 +46,7 @@ void UIMissRewardItem::OnDestroy()
 
 void UIMissRewardItem::PlayDescAnim()
 {
-    engine::GameObject* desc = _canGainDescGo.Get();
-    if (desc == nullptr) {
-        return;
-    }
-    using namespace engine::tween;
-    _seq.Kill();
-    engine::Transform* target = desc->GetTransform();
-    target->SetLocalScale(engine::Vector3(1.02f, 0.97f, 1.0f));
-    _seq = Sequence::Create();
-    _seq.Append(Scale(target, engine::Vector3(0.97f, 1.02f, 1.0f), 0.8f).SetEase(Ease::OutBack))
-        .AppendInterval(0.1f)
-        .Append(Scale(target, engine::Vector3(1.02f, 0.97f, 1.0f), 0.8f).SetEase(Ease::OutBack))
-        .AppendInterval(0.1f)
-        .SetLoops(-1, LoopType::Restart)
-        .SetTarget(target);
+    TaskScreens::StartPulse(_canGainDescGo.Get(), _seq);
 }
 
 void UIMissRewardItem::StopDescAnim()
