@@ -30,6 +30,7 @@ void UIMilitaryUpWindow::InitWindow(const std::any& arg)
 {
     _isCloseWin = false;
     _rolled = false;
+    _backKeyPending = false;
     AudioCtrl::Instance().PlayMultipleSound(GameAudio::rankup.str(), false, 1.0f);
     const auto* config = std::any_cast<std::shared_ptr<const MilitaryConfig>>(&arg);
     _curMilitaryConfig = config != nullptr ? *config : nullptr;
@@ -54,8 +55,15 @@ void UIMilitaryUpWindow::InitWindow(const std::any& arg)
 
 void UIMilitaryUpWindow::Update()
 {
-    if (!_isCloseWin && WindowBackKey::Pressed(this)) {
+    // The back key continues one frame later: the chest window it opens must not take the same key press as its
+    // own back key and close at once.
+    if (_backKeyPending) {
+        _backKeyPending = false;
         OnContinueBtnClick();
+        return;
+    }
+    if (!_isCloseWin && WindowBackKey::Pressed(this)) {
+        _backKeyPending = true;
     }
 }
 

@@ -51,6 +51,7 @@ private:
     std::shared_ptr<const MilitaryConfig> _curMilitaryConfig;
     bool _isCloseWin = false;
     bool _rolled = false;
+    bool _backKeyPending = false;
 };
 
 } // namespace Tarnwood
