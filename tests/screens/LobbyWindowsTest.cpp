@@ -2,6 +2,7 @@
 
 #include "tests/screens/ScreenTestSupport.h"
 
+#include "engine/device/ThreadPool.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
@@ -144,6 +145,8 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheL
     lobby.OpenMainPage();
     lobby.OpenMainPage();
     lobby.InitPreview();
+    // The page stack's warning goes through the game log, which writes on a worker thread.
+    engine::ThreadPool::Shared().WaitIdle();
     EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
 }
 
