@@ -5,6 +5,7 @@
 #include "engine/device/Paths.h"
 #include "engine/resources/Resources.h"
 #include "game/config/BattleConfigMgr.h"
+#include "game/config/QuestConfigTaskMgr.h"
 #include "game/config/StageMgr.h"
 #include "game/config/WeaponConfigMgr.h"
 #include "game/flow/procedures/LauncherProcedure.h"
@@ -264,6 +265,35 @@ std::vector<SeedOption> MakeOptions()
                            ParseQuestType(parts[0], type);
                            PlayerMgr& player = PlayerMgr::Instance();
                            player.OnTaskDataChanged(type, std::stoi(parts[1]));
+                           player.OnTaskDataChanged(QuestType::FinishDailyTask, 0);
+                           return std::string();
+                       }});
+    options.push_back({"--daily-done", "N",
+                       "finishes the first N of the day's daily tasks (the finish-every-task task aside) by reporting "
+                       "what each one asks, as battles do",
+                       false, &CheckAmount, [](const std::string& value) {
+                           long long n = 0;
+                           ParseWhole(value, n);
+                           PlayerMgr& player = PlayerMgr::Instance();
+                           const QuestConfigTaskMgr& quests = QuestConfigTaskMgr::Instance();
+                           // The reports are gathered first: reporting progress re-sorts the list.
+                           std::vector<std::pair<QuestType, int>> reports;
+                           for (const auto& task : player.DailyTaskList()) {
+                               const auto row = quests.GetDailyConfigById(task->taskConfigId);
+                               const auto type = row ? static_cast<QuestType>(row->questType) : QuestType::None;
+                               if (static_cast<long long>(reports.size()) >= n || type == QuestType::None ||
+                                   type == QuestType::FinishDailyTask || task->isFinish) {
+                                   continue;
+                               }
+                               reports.emplace_back(type, std::max(row->questNum - task->curNum, 0));
+                           }
+                           if (static_cast<long long>(reports.size()) < n) {
+                               return "the day holds only " + std::to_string(reports.size()) +
+                                      " unfinished daily tasks";
+                           }
+                           for (const auto& [type, count] : reports) {
+                               player.OnTaskDataChanged(type, count);
+                           }
                            player.OnTaskDataChanged(QuestType::FinishDailyTask, 0);
                            return std::string();
                        }});
