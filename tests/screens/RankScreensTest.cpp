@@ -279,6 +279,7 @@ TEST_F(RankScreensTest, AClaimedLeaderboardRewardMovesBelowTheUnclaimedOnes)
     auto cells = Cells<UIRankWindowRewardItem>(window->_rewardScroll.Get());
     ASSERT_FALSE(cells.empty());
     const int ranking = cells[0]->Data()->config->ranking;
+    EXPECT_EQ(cells[0]->_numText->GetText(), std::to_string(ranking + 1)) << "places read from 1";
     EXPECT_TRUE(cells[0]->_gainBtn->GetGameObject()->ActiveSelf());
     Press(cells[0]->_gainBtn.Get());
     EXPECT_NE(OpenWindowOf<UIGainRewardWindow>(), nullptr);

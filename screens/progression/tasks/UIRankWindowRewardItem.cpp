@@ -41,7 +41,8 @@ void UIRankWindowRewardItem::InitData()
     }
     const RankingRewardConfig& row = *_data->config;
     TaskScreens::SetSprite(_bg.Get(), TexturePath::rank.str() + row.bg);
-    TaskScreens::SetText(_numText, std::to_string(row.ranking));
+    // The table's thresholds are 0-based places of the leaderboard (0: the first); the player reads places from 1.
+    TaskScreens::SetText(_numText, std::to_string(row.ranking + 1));
     const RewardConfigData reward = KeyValueResolver::GetRewardConfigData(row.reward);
     if (UITaskRewardItem* cell = _rewardItem.Get()) {
         TaskScreens::SetShown(cell->GetGameObject(), reward.Type != RewardTypeEnum{});
