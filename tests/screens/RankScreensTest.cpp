@@ -13,6 +13,7 @@
 #include "game/player/PlayerMgr.h"
 #include "screens/lobby/battle/UIGainBoxRewardWindow.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
+#include "screens/progression/tasks/UIMilitaryRewardItem.h"
 #include "screens/progression/tasks/UIMilitaryUpWindow.h"
 #include "screens/progression/tasks/UIMilitaryWindow.h"
 #include "screens/progression/tasks/UIRankPanel.h"
@@ -213,6 +214,30 @@ TEST_F(RankScreensTest, AReachedStepIsClaimedOnceAndTheTopRankHidesTheBar)
     EXPECT_TRUE(panel->_promoteBtnGo->GetGameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(panel->_promoteBtnGo->GetColor().a, 1.0f);
     EXPECT_FALSE(panel->_promoteBtn->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(RankScreensTest, AMilitaryRewardStepRecordsItsClaimByTheRowsId)
+{
+    const auto steps = Ranks().GetAllMilitaryConfigsByLv(1);
+    ASSERT_GE(steps.size(), 3u);
+    engine::GameObject* go = engine::GameObject::CreateWithRectTransform("Step", page_->GetTransform());
+    auto* cell = go->AddComponent<UIMilitaryRewardItem>();
+    engine::GameObject* lock = engine::GameObject::CreateWithRectTransform("Lock", go->GetTransform());
+    cell->_lockGo = lock;
+    SetMilitary(steps[1]->expNum);
+    cell->InitData(steps[2]);
+    EXPECT_FALSE(cell->IsCanGain());
+    EXPECT_TRUE(lock->ActiveSelf()) << "above the points";
+    cell->OnSelfBtnClick();
+    EXPECT_FALSE(Taken(steps[2]->id));
+
+    cell->InitData(steps[1]);
+    EXPECT_TRUE(cell->IsCanGain());
+    EXPECT_FALSE(lock->ActiveSelf());
+    cell->OnSelfBtnClick();
+    EXPECT_TRUE(Taken(steps[1]->id)) << "recorded by the row's id, not its level";
+    EXPECT_NE(OpenWindowOf<UIGainRewardWindow>(), nullptr);
+    EXPECT_FALSE(cell->IsCanGain());
 }
 
 TEST_F(RankScreensTest, LeaderboardRowsShowMedalsBackgroundsAndCutNames)
