@@ -10,9 +10,7 @@
 
 namespace Tarnwood {
 
-namespace {
-
-int Saturated(double value)
+int ScreenNumbers::Whole(double value)
 {
     if (!std::isfinite(value)) {
         return value > 0.0 ? std::numeric_limits<int>::max() : (value < 0.0 ? std::numeric_limits<int>::min() : 0);
@@ -27,14 +25,12 @@ int Saturated(double value)
     return static_cast<int>(whole);
 }
 
-} // namespace
-
 int ScreenNumbers::ParseWhole(const std::string& text)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
     const double value = std::strtod(begin, &end);
-    return end == begin ? 0 : Saturated(value);
+    return end == begin ? 0 : Whole(value);
 }
 
 int ScreenNumbers::IntValue(const Foundation::Long2& value, int length)

@@ -11,6 +11,8 @@ namespace Tarnwood {
 class ScreenNumbers
 {
 public:
+    /// The whole part of `value`, saturated to 32 bits (0 for not-a-number).
+    static int Whole(double value);
     /// The number at the start of `text`, its whole part saturated to 32 bits (0 for text that holds no number).
     static int ParseWhole(const std::string& text);
     /// The whole part of an amount as UnitConvertMgr::GetIntValue(value, length) writes it, saturated to 32 bits.

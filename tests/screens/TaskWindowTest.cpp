@@ -11,11 +11,15 @@
 #include "game/config/QuestConfigTaskMgr.h"
 #include "game/player/PlayerMgr.h"
 #include "platform/assets/GameAudio.h"
+#include "screens/lobby/ScreenNumbers.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/progression/tasks/UITaskWindow.h"
 #include "screens/progression/tasks/UITaskWindowItem_Ach.h"
 #include "screens/progression/tasks/UITaskWindowItem_Daily.h"
 #include "ui/constants/UIPrefabPath.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -250,6 +254,25 @@ TEST_F(TaskWindowTest, TheMilitaryHeaderAtBetweenAndPastTheThresholds)
         EXPECT_EQ(window->_progressText->GetText(), c.progress);
         EXPECT_EQ(window->_militaryIcon->GetSprite()->Name(), "military_" + std::to_string(c.lv));
     }
+}
+
+TEST(ScreenNumbers, BarsStayWithinZeroToOneAndWholePointsSaturate)
+{
+    struct Case
+    {
+        double value, from, to;
+        float fill;
+    };
+    for (const Case& c : {Case{5, 5, 5, 1.0f}, Case{4, 5, 5, 0.0f}, Case{10, 0, 20, 0.5f}, Case{30, 0, 20, 1.0f},
+                          Case{-3, 0, 20, 0.0f}}) {
+        EXPECT_FLOAT_EQ(ScreenNumbers::Between(c.value, c.from, c.to), c.fill)
+            << c.value << " " << c.from << " " << c.to;
+    }
+    EXPECT_EQ(ScreenNumbers::Whole(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(ScreenNumbers::Whole(-1e12), std::numeric_limits<int>::min());
+    EXPECT_EQ(ScreenNumbers::Whole(std::nan("")), 0);
+    EXPECT_EQ(ScreenNumbers::Whole(41.9), 41);
+    EXPECT_EQ(ScreenNumbers::ParseWhole("no number"), 0);
 }
 
 TEST_F(TaskWindowTest, EscapeClosesItOnceAndTheGoToButtonReturnsToThePage)

@@ -211,6 +211,18 @@ void TaskScreens::PlayClaimEffect(engine::SkeletonGraphic* anim, engine::Action<
                               false);
 }
 
+float TaskScreens::StepFill(const Foundation::Long2& points, const int* prevExpNum, int expNum)
+{
+    const bool prevReached = prevExpNum != nullptr && points >= Foundation::Long2(*prevExpNum);
+    if (!prevReached) {
+        return 0.0f;
+    }
+    if (points >= Foundation::Long2(expNum)) {
+        return 1.0f;
+    }
+    return ScreenNumbers::Between(ScreenNumbers::WholePoints(points), *prevExpNum, expNum);
+}
+
 TaskScreens::MilitaryHeader TaskScreens::Military()
 {
     MilitaryHeader header;

@@ -99,6 +99,10 @@ public:
     /// hidden. Without an effect `done` runs at once.
     static void PlayClaimEffect(engine::SkeletonGraphic* anim, engine::Action<> done);
 
+    /// The bar of a list row from the threshold of the row before (`prevExpNum`, none: no row before) to its own
+    /// (`expNum`) at `points`: full once both are reached, filling between them, empty before the first.
+    static float StepFill(const Foundation::Long2& points, const int* prevExpNum, int expNum);
+
     /// The player's military rank and the rank it works towards.
     struct MilitaryHeader
     {

@@ -83,14 +83,8 @@ void UIMilitaryWindowItem::InitData()
         return;
     }
     const auto prev = ranks.GetMilitaryConfigByLv(_index);
-    const bool prevReached = prev != nullptr && points >= Foundation::Long2(prev->expNum);
-    float fill = 0.0f;
-    if (reached && prevReached) {
-        fill = 1.0f;
-    } else if (prevReached) {
-        fill = ScreenNumbers::Between(ScreenNumbers::WholePoints(points), prev->expNum, config->expNum);
-    }
-    TaskScreens::SetBar(_expSlider.Get(), fill);
+    const int* prevExp = prev != nullptr ? &prev->expNum : nullptr;
+    TaskScreens::SetBar(_expSlider.Get(), TaskScreens::StepFill(points, prevExp, config->expNum));
 }
 
 // --- the window ---

@@ -7,10 +7,8 @@
 #include "game/config/MilitaryConfigMgr.h"
 #include "game/player/PlayerMgr.h"
 #include "platform/assets/TexturePath.h"
+#include "screens/lobby/ScreenNumbers.h"
 #include "screens/progression/tasks/TaskScreens.h"
-
-#include <cmath>
-#include <limits>
 
 namespace Tarnwood {
 
@@ -21,21 +19,6 @@ const auto kRegistration =
 
 /// The display width a name is cut to.
 constexpr int kNameWidth = 10;
-
-int WholeScore(float num)
-{
-    if (!std::isfinite(num)) {
-        return num > 0.0f ? std::numeric_limits<int>::max() : 0;
-    }
-    const double whole = std::trunc(static_cast<double>(num));
-    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(whole);
-}
 
 } // namespace
 
@@ -65,7 +48,7 @@ void UIRankWindowRankItem::InitData(const RankingRoleData& data, int index)
 void UIRankWindowRankItem::Show()
 {
     InitMinci();
-    const int score = WholeScore(_data.num);
+    const int score = ScreenNumbers::Whole(_data.num);
     const auto rank = MilitaryConfigMgr::Instance().GetMilitaryConfigByExp(score);
     TaskScreens::SetSprite(_militaryIcon.Get(), rank ? TaskScreens::RankIconPath(rank->lv) : std::string());
     if (MyTMP* name = _nameText.Get()) {
