@@ -145,8 +145,7 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheL
     lobby.OpenMainPage();
     lobby.OpenMainPage();
     lobby.InitPreview();
-    // The page stack's warning goes through the game log, which writes on a worker thread.
-    engine::ThreadPool::Shared().WaitIdle();
+    engine::ThreadPool::Shared().WaitIdle(); // the framework's warnings reach the log on a worker
     EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
 }
 
