@@ -7,6 +7,8 @@
 // closed by Escape and the merit-points popup short of gems. Screenshots are written beside the build
 // (mainpage_run_*.png) for a look.
 
+#include "tests/app/ScriptedRun.h"
+
 #include "engine/base/Color.h"
 
 #include <filesystem>
