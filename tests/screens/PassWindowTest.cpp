@@ -9,6 +9,7 @@
 #include "game/config/MilitaryConfigMgr.h"
 #include "game/config/QuestConfigTaskMgr.h"
 #include "game/player/PlayerMgr.h"
+#include "platform/assets/GameAudio.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/progression/shop/UIGetGoldPop.h"
 #include "screens/progression/tasks/UIBattleWindow.h"
@@ -73,6 +74,24 @@ TEST_F(PassWindowTest, TheHeaderAtBetweenAndPastTheThresholds)
         EXPECT_NEAR(Bar(window->_progressSlider.Get()), c.fill, 1e-4);
         EXPECT_EQ(window->_progressText->GetText(), c.progress);
     }
+}
+
+TEST_F(PassWindowTest, OpensOnTheTaskTabSilentlyAndEverySwitchAfterSounds)
+{
+    const std::string tab = GameAudio::tab.str();
+    UIBattleWindow* window = OpenPass();
+    EXPECT_TRUE(window->_taskToggleEx->IsOn());
+    EXPECT_TRUE(window->_taskScrollEx->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Playing(tab), 0);
+    window->_battleToggleEx->SetIsOn(true);
+    EXPECT_EQ(Playing(tab), 1);
+    EXPECT_TRUE(window->_battleScrollEx->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(window->_taskScrollEx->GetGameObject()->ActiveSelf());
+    window->OnBackBtnClick();
+    Frame();
+    window = OpenPass();
+    EXPECT_TRUE(window->_taskToggleEx->IsOn()) << "the task tab after every opening";
+    EXPECT_EQ(Playing(tab), 1);
 }
 
 TEST_F(PassWindowTest, ALevelReachedExactlyIsLightWithBothTracksClaimableEachOnItsOwn)

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/config/MilitaryConfigMgr.h"
 #include "game/player/PlayerMgr.h"
+#include "platform/assets/GameAudio.h"
 #include "screens/lobby/battle/UIGainBoxRewardWindow.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/progression/tasks/UIMilitaryRewardItem.h"
@@ -288,6 +289,25 @@ TEST_F(RankScreensTest, LeaderboardRowsShowMedalsBackgroundsAndCutNames)
     EXPECT_EQ(own->Index(), 1);
     EXPECT_TRUE(own->Data().isPlayer);
     EXPECT_EQ(SpriteName(own->_bg.Get()), "itemBg_5");
+}
+
+TEST_F(RankScreensTest, OnlyTheFirstTabAfterTheWindowIsMadeIsSilent)
+{
+    const std::string tab = GameAudio::tab.str();
+    auto* window = Open<UIRankWindow>(UIPrefabPath::UI_RankWindow.str());
+    EXPECT_TRUE(window->_rankToggle->IsOn());
+    EXPECT_EQ(Playing(tab), 0);
+    window->_rewardToggle->SetIsOn(true);
+    EXPECT_EQ(Playing(tab), 1);
+    EXPECT_TRUE(window->_rewardScroll->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(window->_rankScroll->GetGameObject()->ActiveSelf());
+    // Opened again (the same window object): the leaderboard comes back with the tab sound.
+    window->OnCloseBtnClick();
+    Frame();
+    window = Open<UIRankWindow>(UIPrefabPath::UI_RankWindow.str());
+    EXPECT_TRUE(window->_rankToggle->IsOn());
+    EXPECT_TRUE(window->_rankScroll->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Playing(tab), 2);
 }
 
 TEST_F(RankScreensTest, AClaimedLeaderboardRewardMovesBelowTheUnclaimedOnes)
