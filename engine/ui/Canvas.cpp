@@ -4,6 +4,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/detail/CanvasBatcher.h"
 
@@ -13,6 +14,12 @@ namespace engine {
 
 namespace detail {
 uint64_t& CanvasHierarchyVersion()
+{
+    static uint64_t version = 1;
+    return version;
+}
+
+uint64_t& UiComponentVersion()
 {
     static uint64_t version = 1;
     return version;
@@ -39,27 +46,56 @@ void Canvas::SetWorldCamera(Camera* camera)
     worldCamera = camera;
 }
 
-bool Canvas::IsRootCanvas() const
+void Canvas::SetOverrideSorting(bool value)
 {
-    const GameObject* go = GetGameObject();
-    for (const GameObject* p = go ? go->ParentObject() : nullptr; p; p = p->ParentObject()) {
-        if (const Canvas* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
-            return false;
-        }
+    if (overrideSorting != value) {
+        overrideSorting = value;
+        ++detail::CanvasHierarchyVersion();
     }
-    return true;
 }
 
-Canvas* Canvas::RootCanvas() const
+void Canvas::RefreshLookups() const
 {
-    Canvas* top = const_cast<Canvas*>(this);
+    const uint64_t hierarchy = detail::CanvasHierarchyVersion();
+    const uint64_t components = detail::UiComponentVersion();
+    if (lookupHierarchy_ == hierarchy && lookupComponents_ == components) {
+        return;
+    }
+    lookupHierarchy_ = hierarchy;
+    lookupComponents_ = components;
+    Canvas* self = const_cast<Canvas*>(this);
     const GameObject* go = GetGameObject();
+    // The topmost enabled canvas above, and the nearest one that draws its own list.
+    Canvas* top = self;
     for (const GameObject* p = go ? go->ParentObject() : nullptr; p; p = p->ParentObject()) {
         if (Canvas* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
             top = c;
         }
     }
-    return top;
+    rootCanvas_ = top;
+    drawingCanvas_ = self;
+    for (const GameObject* p = go; p; p = p->ParentObject()) {
+        Canvas* c = p->GetComponent<Canvas>();
+        if (!c || (c != this && !c->IsActiveAndEnabled())) {
+            continue;
+        }
+        if (c == this ? overrideSorting || top == this : c->IsDrawRoot()) {
+            drawingCanvas_ = c;
+            break;
+        }
+    }
+    scaler_ = go ? go->GetComponent<CanvasScaler>() : nullptr;
+}
+
+bool Canvas::IsRootCanvas() const
+{
+    return RootCanvas() == this;
+}
+
+Canvas* Canvas::RootCanvas() const
+{
+    RefreshLookups();
+    return rootCanvas_;
 }
 
 bool Canvas::IsDrawRoot() const
@@ -69,13 +105,17 @@ bool Canvas::IsDrawRoot() const
 
 Canvas* Canvas::DrawingCanvas() const
 {
-    const GameObject* go = GetGameObject();
-    for (const GameObject* p = go; p; p = p->ParentObject()) {
-        if (Canvas* c = p->GetComponent<Canvas>(); c && (c == this || c->IsActiveAndEnabled()) && c->IsDrawRoot()) {
-            return c;
-        }
+    RefreshLookups();
+    return drawingCanvas_;
+}
+
+CanvasScaler* Canvas::Scaler() const
+{
+    RefreshLookups();
+    if (scaler_ && scaler_->IsDestroying()) {
+        return GetComponent<CanvasScaler>(); // another one, if any
     }
-    return const_cast<Canvas*>(this);
+    return scaler_;
 }
 
 int Canvas::EffectiveSortingOrder() const

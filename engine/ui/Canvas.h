@@ -5,6 +5,7 @@
 #include "engine/base/Rect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 
@@ -61,7 +63,7 @@ public:
     void SetSortingOrder(int order) { sortingOrder = order; }
     /// Whether a nested canvas sorts on its own.
     bool OverrideSorting() const { return overrideSorting; }
-    void SetOverrideSorting(bool value) { overrideSorting = value; }
+    void SetOverrideSorting(bool value);
 
     /// Whether no enabled canvas lies above this one.
     bool IsRootCanvas() const;
@@ -107,8 +109,13 @@ public:
     detail::CanvasBatcher& Batcher();
     /// Whether this canvas draws its own list (a root, or nested with overrideSorting).
     bool IsDrawRoot() const;
+    /// The canvas scaler on the canvas's object, or null.
+    CanvasScaler* Scaler() const;
 
 private:
+    // The canvases above and the scaler, found again once a UI component is made or destroyed, a canvas is
+    // switched or changes its sorting, or a UI object changes parent: every frame asks for them many times.
+    void RefreshLookups() const;
     engine::RenderMode renderMode = engine::RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     float planeDistance = 100.0f;
@@ -118,6 +125,12 @@ private:
     float scaleFactor_ = 1.0f;
     float referencePixelsPerUnit_ = 100.0f;
     std::unique_ptr<detail::CanvasBatcher> batcher_;
+    mutable Canvas* rootCanvas_ = nullptr;
+    mutable Canvas* drawingCanvas_ = nullptr;
+    mutable CanvasScaler* scaler_ = nullptr;
+    mutable uint64_t lookupHierarchy_ = ~0ull;
+    mutable uint64_t lookupComponents_ = ~0ull;
+    detail::UiComponentMark mark_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/Fields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ private:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    detail::UiComponentMark mark_;
 };
 
 } // namespace engine

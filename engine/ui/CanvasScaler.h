@@ -4,6 +4,7 @@
 #include "engine/base/Fields.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 
 namespace engine {
 
@@ -68,6 +69,7 @@ private:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
     float referencePixelsPerUnit = 100.0f;
+    detail::UiComponentMark mark_;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 
 #include <cstdint>
 #include <memory>
@@ -179,6 +180,7 @@ private:
     mutable uint64_t canvasLookupVersion_ = ~0ull;
     std::vector<MeshPart> parts_;
     detail::GraphicDrawCache drawCache_;
+    detail::UiComponentMark mark_;
 };
 
 /// A graphic that masks (Mask, RectMask2D) above it can clip; set `maskable` false to draw it unclipped.

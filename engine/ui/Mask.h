@@ -3,6 +3,7 @@
 #include "engine/base/Fields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ public:
 
 private:
     bool showMaskGraphic = true;
+    detail::UiComponentMark mark_;
 };
 
 /// Clips the graphics below to its own rectangle (a scissor rectangle: cheap, no stencil, one batch break per
@@ -42,6 +44,9 @@ public:
     void OnDisable() override;
 
     ENGINE_FIELDS_INHERIT(RectMask2D, Behaviour)
+
+private:
+    detail::UiComponentMark mark_;
 };
 
 } // namespace engine

@@ -180,7 +180,7 @@ void UiSystem::UpdateRootCanvases()
         if (!canvas->IsRootCanvas()) {
             continue;
         }
-        if (CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
+        if (CanvasScaler* scaler = canvas->Scaler(); scaler && scaler->IsActiveAndEnabled()) {
             scaler->Handle();
         }
         const RenderMode mode = canvas->GetRenderMode();
@@ -365,6 +365,7 @@ void UiSystem::DrawCamera(Camera& camera, RenderContext& context)
         Canvas* canvas;
         int order;
         float distance;
+        bool world;
     };
     std::vector<Item> items;
     const Vector3 eye = camera.GetTransform()->Position();
@@ -380,7 +381,7 @@ void UiSystem::DrawCamera(Camera& camera, RenderContext& context)
         }
         if (draws) {
             const float d = (c->GetTransform()->Position() - eye).Magnitude();
-            items.push_back({c, c->EffectiveSortingOrder(), d});
+            items.push_back({c, c->EffectiveSortingOrder(), d, mode == RenderMode::WorldSpace});
         }
     }
     if (items.empty()) {
@@ -397,7 +398,8 @@ void UiSystem::DrawCamera(Camera& camera, RenderContext& context)
         lastDrawCalls_ = 0;
     }
     for (const Item& item : items) {
-        item.canvas->Batcher().Draw(context);
+        // A world canvas out of this camera's view sends nothing.
+        item.canvas->Batcher().Draw(context, item.world);
         lastDrawCalls_ += item.canvas->Batcher().LastDrawCalls();
     }
 }

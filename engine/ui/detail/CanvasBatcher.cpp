@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/detail/UiComponentVersion.h"
 #include "engine/ui/detail/UiShaders.h"
 
 #include <algorithm>
@@ -49,14 +50,14 @@ std::optional<Rect> Intersect(const Rect& a, const Rect& b)
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-// The rectangle's box in the canvas's space.
-Rect CanvasRect(const RectTransform* rt, const Matrix4x4& worldToCanvas)
+// The rectangle's box in the canvas's space, from the matrix of its object to the canvas.
+Rect CanvasRect(const RectTransform* rt, const Matrix4x4& toCanvas)
 {
     std::array<Vector3, 4> corners;
-    rt->GetWorldCorners(corners);
+    rt->GetLocalCorners(corners);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vector3& c : corners) {
-        const Vector3 p = worldToCanvas.MultiplyPoint3x4(c);
+        const Vector3 p = toCanvas.MultiplyPoint3x4(c);
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x);
@@ -88,6 +89,12 @@ bool CanvasBatcher::Element::SameAs(const Element& o) const
     return graphic == o.graphic && part == o.part && version == o.version && key == o.key;
 }
 
+bool CanvasBatcher::Node::Stale() const
+{
+    const auto gone = [](const Object* o) { return o && o->IsDestroying(); };
+    return gone(canvas) || gone(group) || gone(rectMask) || gone(graphic) || gone(mask);
+}
+
 std::vector<Graphic*> CanvasBatcher::Graphics() const
 {
     std::vector<Graphic*> out;
@@ -113,10 +120,25 @@ void CanvasBatcher::Rebuild()
         indices_.clear();
         return;
     }
-    worldToCanvas_ = go->GetTransform()->WorldToLocalMatrix();
+    if (nodesVersion_ != UiComponentVersion()) {
+        nodes_.clear();
+        nodesVersion_ = UiComponentVersion();
+    }
+    nextNode_ = 0;
+    // While the canvas moves, the poses below it are taken down the walk from their local poses: exact, so a canvas
+    // that moves as a whole (a health bar over its enemy) keeps its meshes and batches. A canvas standing still
+    // reads the world matrices its objects keep, cheaper for deep layouts.
+    const Matrix4x4& canvasToWorld = go->GetTransform()->LocalToWorldMatrix();
+    const bool moved = !posed_ || !SameMatrix(canvasToWorld, canvasToWorld_);
+    if (moved) {
+        posed_ = true;
+        canvasToWorld_ = canvasToWorld;
+        worldToCanvas_ = go->GetTransform()->WorldToLocalMatrix();
+    }
     WalkState state;
-    state.alpha = CanvasGroup::GroupAlpha(go->ParentObject());
-    Visit(go, state, true);
+    state.alpha = GroupAlphaAbove(go->ParentObject());
+    Visit(go, state, true, moved ? &Matrix4x4::identity : nullptr);
+    nodes_.resize(nextNode_);
     bool same = elements_.size() == previous_.size();
     for (size_t i = 0; same && i < elements_.size(); ++i) {
         same = elements_[i].SameAs(previous_[i]);
@@ -132,20 +154,86 @@ void CanvasBatcher::Rebuild()
     }
 }
 
-void CanvasBatcher::Visit(GameObject* object, WalkState state, bool isRoot)
+CanvasBatcher::Node CanvasBatcher::NodeFor(GameObject* object)
 {
+    // The walk meets the objects in the order it met them last time, unless the hierarchy changed.
+    if (nextNode_ < nodes_.size()) {
+        const Node& kept = nodes_[nextNode_];
+        if (kept.object == object && !kept.Stale()) {
+            ++nextNode_;
+            return kept;
+        }
+    }
+    Node node;
+    node.object = object;
+    node.canvas = object->GetComponent<Canvas>();
+    node.group = object->GetComponent<CanvasGroup>();
+    node.rectMask = object->GetComponent<RectMask2D>();
+    node.graphic = object->GetComponent<Graphic>();
+    node.maskable = dynamic_cast<const MaskableGraphic*>(node.graphic);
+    node.mask = object->GetComponent<Mask>();
+    if (nextNode_ < nodes_.size()) {
+        nodes_[nextNode_] = node;
+    } else {
+        nodes_.push_back(node);
+    }
+    ++nextNode_;
+    return node;
+}
+
+float CanvasBatcher::GroupAlphaAbove(const GameObject* object)
+{
+    bool stale = groupsHierarchy_ != CanvasHierarchyVersion() || groupsComponents_ != UiComponentVersion();
+    for (const CanvasGroup* g : groupsAbove_) {
+        stale = stale || g->IsDestroying();
+    }
+    if (stale) {
+        groupsAbove_.clear();
+        for (const GameObject* go = object; go; go = go->ParentObject()) {
+            if (CanvasGroup* g = go->GetComponent<CanvasGroup>()) {
+                groupsAbove_.push_back(g);
+            }
+        }
+        groupsHierarchy_ = CanvasHierarchyVersion();
+        groupsComponents_ = UiComponentVersion();
+    }
+    // As CanvasGroup::GroupAlpha: every enabled group multiplies, up to one that ignores its parents.
+    float alpha = 1.0f;
+    for (const CanvasGroup* g : groupsAbove_) {
+        if (g->IsActiveAndEnabled()) {
+            alpha *= g->Alpha();
+            if (g->IgnoreParentGroups()) {
+                break;
+            }
+        }
+    }
+    return alpha;
+}
+
+void CanvasBatcher::Visit(GameObject* object, WalkState state, bool isRoot, const Matrix4x4* parentToCanvas)
+{
+    const Node node = NodeFor(object);
     if (!isRoot) {
         // A canvas with its own sorting draws its own list.
-        if (Canvas* c = object->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->OverrideSorting()) {
+        if (const Canvas* c = node.canvas; c && c->IsActiveAndEnabled() && c->OverrideSorting()) {
             return;
         }
     }
-    if (CanvasGroup* group = object->GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    // The object's pose in the canvas's space: down the walk, or from its world matrix (only where it is needed).
+    Transform* t = object->GetTransform();
+    Matrix4x4 toCanvas;
+    if (parentToCanvas) {
+        toCanvas = isRoot ? *parentToCanvas
+                          : *parentToCanvas * Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+    } else if (node.rectMask || node.graphic) {
+        toCanvas = worldToCanvas_ * t->LocalToWorldMatrix();
+    }
+    if (const CanvasGroup* group = node.group; group && group->Enabled()) {
         state.alpha = (group->IgnoreParentGroups() ? 1.0f : state.alpha) * group->Alpha();
     }
-    if (RectMask2D* rm = object->GetComponent<RectMask2D>(); rm && rm->Enabled()) {
+    if (const RectMask2D* rm = node.rectMask; rm && rm->Enabled()) {
         if (const RectTransform* rt = object->GetRectTransform()) {
-            const Rect r = CanvasRect(rt, worldToCanvas_);
+            const Rect r = CanvasRect(rt, toCanvas);
             if (state.clip) {
                 std::optional<Rect> both = Intersect(*state.clip, r);
                 state.clip = both ? *both : Rect(r.x, r.y, 0.0f, 0.0f);
@@ -154,14 +242,11 @@ void CanvasBatcher::Visit(GameObject* object, WalkState state, bool isRoot)
             }
         }
     }
-    Graphic* graphic = object->GetComponent<Graphic>();
-    if (graphic && !graphic->IsActiveAndEnabled()) {
-        graphic = nullptr;
-    }
-    const Mask* mask = object->GetComponent<Mask>();
+    Graphic* graphic = node.graphic && node.graphic->IsActiveAndEnabled() ? node.graphic : nullptr;
+    const Mask* mask = node.mask;
     const bool masking = graphic && mask && mask->MaskEnabled() && state.stencilDepth < kMaxMaskDepth;
     if (graphic) {
-        AddGraphic(graphic, state, masking, masking && mask->ShowMaskGraphic());
+        AddGraphic(node, toCanvas, state, masking, masking && mask->ShowMaskGraphic());
     }
     WalkState childState = state;
     if (masking) {
@@ -170,7 +255,7 @@ void CanvasBatcher::Visit(GameObject* object, WalkState state, bool isRoot)
     for (int i = 0; i < object->ChildCount(); ++i) {
         GameObject* child = object->Child(i);
         if (child && child->ActiveInHierarchy()) {
-            Visit(child, childState, false);
+            Visit(child, childState, false, parentToCanvas ? &toCanvas : nullptr);
         }
     }
     if (masking) {
@@ -178,13 +263,14 @@ void CanvasBatcher::Visit(GameObject* object, WalkState state, bool isRoot)
     }
 }
 
-void CanvasBatcher::AddGraphic(Graphic* graphic, const WalkState& state, bool maskPush, bool showMaskGraphic)
+void CanvasBatcher::AddGraphic(const Node& node, const Matrix4x4& m, const WalkState& state, bool maskPush,
+                               bool showMaskGraphic)
 {
+    Graphic* graphic = node.graphic;
     graphic->SetDepth(static_cast<int>(graphics_.size()));
     graphics_.emplace_back(graphic);
     const std::vector<MeshPart>& parts = graphic->MeshParts();
     GraphicDrawCache& cache = graphic->DrawCache();
-    const Matrix4x4 m = worldToCanvas_ * graphic->GetTransform()->LocalToWorldMatrix();
     const Color& tint = graphic->RendererColor();
     if (cache.meshVersion != graphic->MeshVersion() || cache.alpha != state.alpha || !cache.tint.Equals(tint) ||
         !SameMatrix(cache.matrix, m) || cache.parts.size() != parts.size()) {
@@ -220,8 +306,7 @@ void CanvasBatcher::AddGraphic(Graphic* graphic, const WalkState& state, bool ma
         }
         cache.version = NextVersion();
     }
-    const auto* maskable = dynamic_cast<const MaskableGraphic*>(graphic);
-    const bool clipped = maskable && maskable->Maskable();
+    const bool clipped = node.maskable && node.maskable->Maskable();
     const int depth = state.stencilDepth;
     for (size_t p = 0; p < parts.size(); ++p) {
         const GraphicDrawCache::Part& cp = cache.parts[p];
@@ -373,9 +458,29 @@ void CanvasBatcher::BuildBatches()
         b.vertexCount = static_cast<uint32_t>(vertices_.size()) - b.firstVertex;
         b.indexCount = static_cast<uint32_t>(indices_.size()) - b.firstIndex;
     }
+    boundsMin_ = Vector3(1e30f, 1e30f, 1e30f);
+    boundsMax_ = Vector3(-1e30f, -1e30f, -1e30f);
+    for (const UIVertex& v : vertices_) {
+        boundsMin_ = Vector3::Min(boundsMin_, v.position);
+        boundsMax_ = Vector3::Max(boundsMax_, v.position);
+    }
 }
 
-void CanvasBatcher::Draw(RenderContext& context)
+bool CanvasBatcher::OutsideView(const Matrix4x4& toClip) const
+{
+    // Outside when every corner of the box lies beyond one and the same plane of the clip volume.
+    unsigned outside = 0x3f;
+    for (int i = 0; i < 8 && outside != 0; ++i) {
+        const Vector4 h = toClip * Vector4((i & 1) ? boundsMax_.x : boundsMin_.x, (i & 2) ? boundsMax_.y : boundsMin_.y,
+                                           (i & 4) ? boundsMax_.z : boundsMin_.z, 1.0f);
+        const unsigned beyond = (h.x < -h.w ? 1u : 0u) | (h.x > h.w ? 2u : 0u) | (h.y < -h.w ? 4u : 0u) |
+                                (h.y > h.w ? 8u : 0u) | (h.z < -h.w ? 16u : 0u) | (h.z > h.w ? 32u : 0u);
+        outside &= beyond;
+    }
+    return outside != 0;
+}
+
+void CanvasBatcher::Draw(RenderContext& context, bool cull)
 {
     lastDrawCalls_ = 0;
     if (batches_.empty()) {
@@ -386,10 +491,13 @@ void CanvasBatcher::Draw(RenderContext& context)
         return;
     }
     const Matrix4x4 toWorld = go->GetTransform()->LocalToWorldMatrix();
+    const Matrix4x4 toClip = context.ViewProjectionMatrix() * toWorld;
+    if (cull && OutsideView(toClip)) {
+        return;
+    }
     if (usesStencil_) {
         context.ClearDepthStencil(false, true);
     }
-    const Matrix4x4 toClip = context.ViewProjectionMatrix() * toWorld;
     const RectInt& vp = context.Viewport();
     for (const Batch& b : batches_) {
         DynamicDrawSettings settings;

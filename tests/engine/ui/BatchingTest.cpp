@@ -14,6 +14,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace engine;
 using uitest::RecordingUiTest;
@@ -190,6 +192,7 @@ TEST_F(BatchingTest, CameraCanvasesDrawInTheirCameraAndWorldCanvasesInCamerasTha
     worldGo->SetLayer(5);
     worldGo->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
     worldGo->GetRectTransform()->SetPosition({0, 0, 5});
+    worldGo->GetRectTransform()->SetSizeDelta({0, 0}); // the quad on the canvas's centre, in view
     Quad(worldGo->GetTransform(), blue_, {0, 0}, {1, 1})->GetGameObject()->SetLayer(5);
     Frame();
     std::vector<const Texture*> drawn;
@@ -212,4 +215,165 @@ TEST_F(BatchingTest, CameraCanvasesDrawInTheirCameraAndWorldCanvasesInCamerasTha
     Frame();
     EXPECT_EQ(Draws().size(), 1u);
     EXPECT_EQ(Draws()[0].texture, red_->GetTexture().get());
+}
+
+// The walk keeps what it found on each object from frame to frame: every change after steady frames must still
+// reach the draws. A holder under the canvas (over both quads) with red below blue, and a plain object above the
+// canvas.
+TEST_F(BatchingTest, ChangesAfterSteadyFramesReachTheDraws)
+{
+    struct Scene
+    {
+        GameObject* above;
+        Canvas* canvas;
+        GameObject* holder;
+        Image* red;
+        Image* blue;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::string drawn; // r and b, in drawing order
+        uint8_t alpha = 255;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Scene&) {}, "rb"},
+        {"sibling order", [](Scene& s) { s.blue->GetTransform()->SetAsFirstSibling(); }, "br"},
+        {"a graphic destroyed later", [](Scene& s) { Object::Destroy(s.blue); }, "r"},
+        {"a graphic destroyed now", [](Scene& s) { Object::DestroyImmediate(s.blue); }, "r"},
+        {"a graphic added to the holder", [this](Scene& s) { s.holder->AddComponent<Image>()->SetSprite(blue_); },
+         "brb"},
+        {"the holder switched off", [](Scene& s) { s.holder->SetActive(false); }, ""},
+        {"a graphic switched off", [](Scene& s) { s.red->SetEnabled(false); }, "b"},
+        {"a canvas group above the canvas", [](Scene& s) { s.above->AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
+         "rb", 128},
+        {"a canvas group on the holder", [](Scene& s) { s.holder->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }, "rb",
+         128},
+        {"a nested canvas sorting below",
+         [](Scene& s) {
+             auto* own = s.blue->GetGameObject()->AddComponent<Canvas>();
+             own->SetOverrideSorting(true);
+             own->SetSortingOrder(-1);
+         },
+         "br"},
+        {"the graphic moved to another object",
+         [](Scene& s) { s.red->GetTransform()->SetParent(s.above->GetTransform()); }, "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.above = GameObject::CreateWithRectTransform("Above");
+        s.canvas = MakeCanvas(0.0f, "Walked");
+        s.canvas->GetTransform()->SetParent(s.above->GetTransform(), false);
+        s.canvas->GetComponent<CanvasScaler>()->SetUiScaleMode(ScaleMode::ConstantPixelSize);
+        s.holder =
+            MakeRect("Holder", s.canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetGameObject();
+        s.red = Quad(s.holder->GetTransform(), red_, {0, 0}, {100, 100});
+        s.blue = Quad(s.holder->GetTransform(), blue_, {50, 50}, {100, 100});
+        Frame();
+        Frame();
+        c.change(s);
+        Frame();
+        std::string drawn;
+        for (const auto& d : Draws()) {
+            drawn += d.texture == red_->GetTexture().get() ? 'r' : d.texture == blue_->GetTexture().get() ? 'b' : '?';
+            EXPECT_EQ(d.vertices[0].color.a, c.alpha);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        Object::DestroyImmediate(s.above);
+        Frame();
+        EXPECT_TRUE(Draws().empty());
+    }
+}
+
+namespace {
+
+// A camera at the origin looking along +z (1080 x 1920) and a world canvas 5 m in front of it, a metre a canvas
+// unit, with a 2 x 2 quad on its centre.
+class WorldCanvasTest : public BatchingTest
+{
+protected:
+    void SetUp() override
+    {
+        BatchingTest::SetUp();
+        Object::DestroyImmediate(canvas_->GetGameObject());
+        GameObject::Create("Camera")->AddComponent<Camera>();
+        GameObject* go = GameObject::CreateWithRectTransform("World");
+        world_ = go->AddComponent<Canvas>();
+        world_->SetRenderMode(RenderMode::WorldSpace);
+        go->GetRectTransform()->SetSizeDelta({0, 0});
+        go->GetRectTransform()->SetPosition({0, 0, 5});
+        quad_ = Quad(go->GetTransform(), red_, {-1, -1}, {2, 2});
+    }
+    Canvas* world_ = nullptr;
+    Image* quad_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorldCanvasTest, ACanvasMovingAsAWholeKeepsItsMeshAndWhatMovesInsideItMovesOnScreen)
+{
+    Frame();
+    ASSERT_EQ(Draws().size(), 1u);
+    const std::vector<UIVertex> still = Draws()[0].vertices;
+    // Moving and turning the canvas moves the draw, not the mesh in the canvas's space.
+    Transform* t = world_->GetTransform();
+    for (int i = 1; i <= 3; ++i) {
+        t->SetPosition({0.37f * static_cast<float>(i), 0.11f, 5.0f + 0.29f * static_cast<float>(i)});
+        t->SetRotation(Quaternion::Euler(0, 7.0f * static_cast<float>(i), 3.0f));
+        t->SetLocalScale(Vector3::one * (1.0f + 0.1f * static_cast<float>(i)));
+        Frame();
+        ASSERT_EQ(Draws().size(), 1u);
+        ASSERT_EQ(Draws()[0].vertices.size(), still.size());
+        for (size_t v = 0; v < still.size(); ++v) {
+            EXPECT_EQ(Draws()[0].vertices[v].position.x, still[v].position.x) << "vertex " << v << " frame " << i;
+            EXPECT_EQ(Draws()[0].vertices[v].position.y, still[v].position.y) << "vertex " << v << " frame " << i;
+        }
+        EXPECT_NEAR(Draws()[0].matrix.GetColumn(3).x, 0.37f * static_cast<float>(i), 1e-5f);
+    }
+    // What moves inside a moving canvas moves in its space, and a colour change shows.
+    t->SetPosition({0.5f, 0.0f, 6.0f});
+    quad_->GetRectTransform()->SetAnchoredPosition({-0.5f, -1.0f});
+    quad_->SetColor(Color(1, 1, 1, 0.5f));
+    Frame();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_NEAR(Draws()[0].vertices[0].position.x, still[0].position.x + 0.5f, 1e-5f);
+    EXPECT_EQ(Draws()[0].vertices[0].color.a, 128);
+    // Standing still again, then moving the quad alone.
+    Frame();
+    quad_->GetRectTransform()->SetAnchoredPosition({-1.0f, -1.0f});
+    Frame();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_NEAR(Draws()[0].vertices[0].position.x, still[0].position.x, 1e-5f);
+}
+
+TEST_F(WorldCanvasTest, ACanvasOutOfTheCamerasViewSendsNothing)
+{
+    struct Case
+    {
+        const char* where;
+        Vector3 canvas;
+        Vector2 quad; // the quad's place in the canvas
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"in front", {0, 0, 5}, {-1, -1}, 1},
+        {"behind", {0, 0, -5}, {-1, -1}, 0},
+        {"far to the right", {40, 0, 5}, {-1, -1}, 0},
+        {"half over the left edge", {-2.0f, 0, 5}, {-1, -1}, 1},
+        {"above, its quad hanging into view", {0, 30, 5}, {-1, -31}, 1},
+        {"beyond the far plane", {0, 0, 2000}, {-1, -1}, 0},
+        {"back in front", {0, 0, 5}, {-1, -1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        world_->GetTransform()->SetPosition(c.canvas);
+        quad_->GetRectTransform()->SetAnchoredPosition(c.quad);
+        Frame();
+        EXPECT_EQ(Draws().size(), c.draws);
+        EXPECT_EQ(world_->LastDrawCalls(), static_cast<int>(c.draws));
+        // Hit tests still see the graphic wherever the canvas is.
+        EXPECT_EQ(world_->GraphicsInDrawOrder(), std::vector<Graphic*>{quad_});
+    }
 }

@@ -156,6 +156,26 @@ TEST_F(UiTest, NestedCanvasesReportTheSortingOrderTheyDrawAt)
     own->SetOverrideSorting(false);
     Frame();
     EXPECT_EQ(root->GraphicsInDrawOrder(), (std::vector<Graphic*>{b, a}));
+    // The canvases above follow later changes: a canvas switched off, a canvas moved out and back, one put above.
+    root->SetEnabled(false);
+    EXPECT_TRUE(plain->IsRootCanvas());
+    EXPECT_EQ(own->RootCanvas(), plain);
+    root->SetEnabled(true);
+    EXPECT_EQ(own->RootCanvas(), root);
+    plainGo->GetTransform()->SetParent(nullptr);
+    EXPECT_TRUE(plain->IsRootCanvas());
+    EXPECT_EQ(plain->DrawingCanvas(), plain);
+    EXPECT_EQ(own->DrawingCanvas(), plain);
+    plainGo->GetTransform()->SetParent(root->GetTransform());
+    EXPECT_EQ(own->DrawingCanvas(), root);
+    GameObject* topGo = GameObject::CreateWithRectTransform("Top");
+    Canvas* top = topGo->AddComponent<Canvas>();
+    root->GetTransform()->SetParent(topGo->GetTransform());
+    EXPECT_FALSE(root->IsRootCanvas());
+    EXPECT_EQ(own->RootCanvas(), top);
+    Object::DestroyImmediate(top);
+    EXPECT_TRUE(root->IsRootCanvas());
+    EXPECT_EQ(plain->DrawingCanvas(), root);
 }
 
 namespace {

@@ -52,6 +52,7 @@ public:
         std::optional<engine::RectInt> scissor;
         engine::StencilState stencil;
         engine::ColorWriteMask colorMask = engine::ColorWriteMask::All;
+        engine::Matrix4x4 matrix; // the canvas's space to the world
         std::vector<engine::UIVertex> vertices;
         size_t indexCount = 0;
     };
@@ -74,6 +75,7 @@ public:
         d.scissor = settings.scissor;
         d.stencil = settings.stencil;
         d.colorMask = settings.colorMask;
+        d.matrix = settings.matrix;
         d.vertices.assign(vertices.begin(), vertices.end());
         d.indexCount = indices.size();
         draws.push_back(std::move(d));
