@@ -4,6 +4,7 @@
 
 #include "tests/screens/WeaponScreensTestSupport.h"
 
+#include "core/events/EventArgs.h"
 #include "engine/fx2d/AnimationState.h"
 #include "engine/fx2d/SkeletonData.h"
 #include "engine/fx2d/SkeletonGraphic.h"
@@ -350,6 +351,156 @@ TEST_F(WeaponBagWindowTest, TheBadgesBounceAndSwayOnTheirTiming)
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->UpBadgeAnimation().IsActive());
     EXPECT_TRUE(cell->NewBadgeAnimation().IsActive());
+}
+
+TEST_F(WeaponBagWindowTest, Step104PointsAtTheUpgradeButtonAndThePanelsBackButtonTakesStep107)
+{
+    PlayerMgr& player = PlayerMgr::Instance();
+    for (GuideType step : {GuideType::ClickWeaponUpBtn_104, GuideType::ClickWeaponUpAttackBtn_105,
+                           GuideType::ClickWeaponUpCloseBtn_107}) {
+        player.SetNotComplete(step);
+    }
+    UIWeaponWindow* window = OpenBagWindow();
+    Run(0.05f);
+    EXPECT_FALSE(GuideShowing()) << "0.1 s after the opening";
+    Run(0.1f);
+    ASSERT_TRUE(GuideShowing());
+    EXPECT_EQ(GuideCtrl::Instance()->CurGuideType(), GuideType::ClickWeaponUpBtn_104);
+    EXPECT_NE(window->_upgradeBtn->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+
+    TapOn(window->_upgradeBtn->GetTransform());
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ClickWeaponUpBtn_104));
+    EXPECT_EQ(Count(Events(), "Event_Guide_End(104)"), 1);
+    EXPECT_FALSE(GuideShowing());
+    EXPECT_EQ(window->_upgradeBtn->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+    ASSERT_NE(window->UpPanel(), nullptr) << "the tap also opened the panel";
+
+    // Step 105 ends on a row: the panel points at its back button.
+    Run(0.4f);
+    player.OverGuideType(GuideType::ClickWeaponUpAttackBtn_105, true);
+    ASSERT_TRUE(GuideShowing());
+    EXPECT_EQ(GuideCtrl::Instance()->CurGuideType(), GuideType::ClickWeaponUpCloseBtn_107);
+    Frame();
+    TapOn(window->UpPanel()->_backBtn->GetTransform());
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ClickWeaponUpCloseBtn_107));
+    EXPECT_FALSE(GuideShowing());
+    EXPECT_EQ(window->UpPanel()->_backBtn->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+
+    // Complete: nothing points any more.
+    page_->ClearAllWindows();
+    Frame();
+    OpenBagWindow();
+    Run(0.3f);
+    EXPECT_FALSE(GuideShowing());
+}
+
+TEST_F(WeaponBagWindowTest, Step202AtTheMusketToggleThen203AtTheTutorialsWeaponThen204OnlyAtAShownButton)
+{
+    PlayerMgr& player = PlayerMgr::Instance();
+    for (GuideType step :
+         {GuideType::ClickWeaponToggle_202, GuideType::ClickWeapon_203, GuideType::ClickUnlockWeaponBtn_204}) {
+        player.SetNotComplete(step);
+    }
+    UIWeaponWindow* window = OpenBagWindow();
+    Run(0.15f);
+    ASSERT_TRUE(GuideShowing());
+    EXPECT_EQ(GuideCtrl::Instance()->CurGuideType(), GuideType::ClickWeaponToggle_202);
+    TapOn(window->_musketToggle->GetTransform());
+    EXPECT_TRUE(window->_musketToggle->IsOn());
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ClickWeaponToggle_202));
+    EXPECT_EQ(window->_musketToggle->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+
+    Run(0.15f);
+    ASSERT_TRUE(GuideShowing()) << "the tutorial's weapon points at itself";
+    EXPECT_EQ(GuideCtrl::Instance()->CurGuideType(), GuideType::ClickWeapon_203);
+    UIWeaponWindowItem* cell = Cell(window, 201);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+    TapOn(cell->GetTransform());
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ClickWeapon_203));
+    EXPECT_EQ(Count(Events(), "Event_Guide_End(203)"), 1);
+    EXPECT_EQ(WeaponCtrl::Instance().SelectedWeaponId(), 201);
+    EXPECT_FALSE(GuideShowing()) << "the unlock buttons are not on screen: nothing to point at";
+
+    // Shown, the money unlock button takes step 204.
+    window->_lockGo->SetActive(true);
+    window->OnGuideEnd(EventArgsOne<GuideType>(EnumEventType::Event_Guide_End, GuideType::ClickWeapon_203));
+    ASSERT_TRUE(GuideShowing());
+    EXPECT_EQ(GuideCtrl::Instance()->CurGuideType(), GuideType::ClickUnlockWeaponBtn_204);
+    window->OnUnlockBtnGuideClick();
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ClickUnlockWeaponBtn_204));
+    EXPECT_FALSE(GuideShowing());
+}
+
+TEST_F(WeaponBagWindowTest, ClosingTakesTheSpotlightOffAndStopsAPendingStep)
+{
+    PlayerMgr& player = PlayerMgr::Instance();
+    player.SetNotComplete(GuideType::ClickWeaponUpAttackBtn_105);
+    UIWeaponWindow* window = OpenBagWindow();
+    Run(0.2f);
+    ASSERT_TRUE(GuideShowing());
+    PressKey(static_cast<int>(engine::KeyCode::Escape));
+    Run(0.6f);
+    EXPECT_FALSE(window->IsActive());
+    EXPECT_FALSE(GuideShowing());
+    EXPECT_EQ(window->_upgradeBtn->GetGameObject()->GetComponent<UIDepth>(), nullptr);
+
+    window = OpenBagWindow();
+    page_->ClearAllWindows();
+    Run(0.3f);
+    EXPECT_FALSE(GuideShowing()) << "closed within 0.1 s: the step never comes up";
+}
+
+TEST_F(WeaponBagWindowTest, ThePanelSlidesUpAndDownAndIsParkedAgainOnTheNextOpening)
+{
+    PlayerMgr::Instance().SetNotComplete(GuideType::ClickWeaponUpCloseBtn_107);
+    UIWeaponWindow* window = Open();
+    TapOn(window->_upgradeBtn->GetTransform());
+    UIWeaponUpgradePanel* panel = window->UpPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetTransform()->Parent(), window->_down->GetTransform());
+    EXPECT_EQ(panel->_items.size(), 6u);
+    engine::RectTransform* sheet = panel->_panelBg.Get();
+    EXPECT_FLOAT_EQ(sheet->AnchoredPosition().y, UIWeaponUpgradePanel::kHiddenY) << "it starts below the screen";
+    Run(0.15f);
+    EXPECT_GT(sheet->AnchoredPosition().y, -300.0f) << "out-cubic: most of the way after half the time";
+    EXPECT_LT(sheet->AnchoredPosition().y, -50.0f);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(sheet->AnchoredPosition().y, 0.0f);
+
+    TapOn(panel->_backBtn->GetTransform());
+    EXPECT_TRUE(PlayerMgr::Instance().IsCompleteGuide(GuideType::ClickWeaponUpCloseBtn_107))
+        << "the back button ends step 107 even with no tutorial on screen";
+    EXPECT_EQ(Count(Events(), "Event_Guide_End(107)"), 1);
+    Run(0.15f);
+    EXPECT_GT(sheet->AnchoredPosition().y, -350.0f) << "in-cubic: little of the way after half the time";
+    EXPECT_LT(sheet->AnchoredPosition().y, -50.0f);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(sheet->AnchoredPosition().y, UIWeaponUpgradePanel::kHiddenY);
+
+    TapOn(window->_upgradeBtn->GetTransform());
+    Run(0.4f);
+    EXPECT_EQ(window->UpPanel(), panel) << "made once and kept";
+    window = OpenBagWindow();
+    EXPECT_FLOAT_EQ(panel->GetTransform()->LocalPosition().y, UIWeaponWindow::kPanelParkedY)
+        << "every opening parks it below the screen";
+
+    // A weapon that is not owned has no upgrade.
+    window->_musketToggle->SetIsOn(true);
+    ASSERT_FALSE(Weapon(WeaponCtrl::Instance().SelectedWeaponId())->IsUnlocked);
+    window->OnUpgradeBtnClick();
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(panel->GetTransform()->LocalPosition().y, UIWeaponWindow::kPanelParkedY);
+}
+
+TEST_F(WeaponBagWindowTest, GetPiecesClosesTheWindowAndSendsThePlayerToTheChests)
+{
+    UIWeaponWindow* window = Open();
+    TapOn(window->_gainMatBtn->GetTransform());
+    EXPECT_TRUE(window->IsCloseWin());
+    EXPECT_EQ(Count(Events(), "Event_MainPage_JumpShopGoods"), 1);
+    Run(0.6f);
+    EXPECT_FALSE(window->IsActive());
 }
 
 } // namespace

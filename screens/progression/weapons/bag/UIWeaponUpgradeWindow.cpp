@@ -54,15 +54,6 @@ void UIWeaponUpgradeWindow::OnDestroy()
     events.RemoveListener(EnumEventType::Event_Guide_End, EventHandler(this, &UIWeaponUpgradeWindow::OnGuideEnd));
 }
 
-void UIWeaponUpgradeWindow::OnDisable()
-{
-    // Hidden, the effect would stop where it is and later go with the window: it goes back to the pool now.
-    if (UISimpleSkeletonFx* fx = _starFx.Get()) {
-        _starFx = nullptr;
-        fx->Dispose();
-    }
-}
-
 void UIWeaponUpgradeWindow::InitWindow(const std::any&)
 {
     _isCloseWin = false;

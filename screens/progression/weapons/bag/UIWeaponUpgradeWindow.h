@@ -43,8 +43,6 @@ public:
     void Awake() override;
     /// The back key.
     void Update() override;
-    /// Gives a star effect still playing back to the pool.
-    void OnDisable() override;
     /// Ends the subscriptions.
     void OnDestroy() override;
     void InitWindow(const std::any& arg) override;

@@ -30,6 +30,7 @@
 #include "screens/lobby/battle/UISettingWindow.h"
 #include "screens/lobby/reddot/RedDotItem.h"
 #include "screens/progression/weapons/bag/UIWeaponUpgradePanel.h"
+#include "screens/progression/weapons/bag/UIWeaponWindowItem.h"
 #include "ui/animations/EffectAnimations.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
@@ -141,7 +142,8 @@ std::vector<std::string> SplitComma(const std::string& text)
 void UIWeaponWindow::Awake()
 {
     Bind(_backBtn.Get(), engine::Action<>(this, &UIWeaponWindow::OnBackBtnClick));
-    OnClose.Add([] {});
+    // Closed windows are parked, not disabled: the spotlight must leave with the window all the same.
+    OnClose.Add(engine::Action<>(this, &UIWeaponWindow::EndGuides));
     AfterOpen.Add(engine::Action<>(this, &UIWeaponWindow::AfterOpened));
     EventDispatcher& events = EventDispatcher::Instance();
     events.AddListener(EnumEventType::Event_Weapon_Select, EventHandler(this, &UIWeaponWindow::OnWeaponSelect));
@@ -196,23 +198,36 @@ void UIWeaponWindow::OnDestroy()
 
 void UIWeaponWindow::OnDisable()
 {
+    EndGuides();
+}
+
+void UIWeaponWindow::EndGuides()
+{
     // Closed or hidden: no spotlight may stay on a control that is gone, and no timer may point at one later.
     _guideTimer.ForceEnd();
     _mainTaskTimer.ForceEnd();
     GuideCtrl* guide = GuideCtrl::Instance();
-    const std::pair<engine::Transform*, GuideType> steps[] = {
-        {_upgradeBtn.Get() != nullptr ? _upgradeBtn->GetTransform() : nullptr, GuideType::ClickWeaponUpBtn_104},
-        {_musketToggle.Get() != nullptr ? _musketToggle->GetTransform() : nullptr, GuideType::ClickWeaponToggle_202},
-        {_unlockBtn_money.Get() != nullptr ? _unlockBtn_money->GetTransform() : nullptr,
-         GuideType::ClickUnlockWeaponBtn_204},
-    };
-    for (const auto& [control, step] : steps) {
+    const auto lower = [guide](engine::Transform* control, GuideType step) {
         if (control == nullptr || control->GetGameObject()->GetComponent<UIDepth>() == nullptr) {
-            continue;
+            return;
         }
         GuideCtrl::LowerControl(control);
         if (guide != nullptr && guide->CurGuideType() == step) {
             guide->CloseGuideWindow();
+        }
+    };
+    lower(_upgradeBtn.Get() != nullptr ? _upgradeBtn->GetTransform() : nullptr, GuideType::ClickWeaponUpBtn_104);
+    lower(_musketToggle.Get() != nullptr ? _musketToggle->GetTransform() : nullptr, GuideType::ClickWeaponToggle_202);
+    lower(_unlockBtn_money.Get() != nullptr ? _unlockBtn_money->GetTransform() : nullptr,
+          GuideType::ClickUnlockWeaponBtn_204);
+    if (UIWeaponUpgradePanel* panel = _upPanel.Get(); panel != nullptr && panel->_backBtn.Get() != nullptr) {
+        lower(panel->_backBtn->GetTransform(), GuideType::ClickWeaponUpCloseBtn_107);
+    }
+    if (ScrollRectEx* list = _weaponScrollEx.Get()) {
+        for (const auto& item : list->ItemList()) {
+            if (auto* cell = dynamic_cast<UIWeaponWindowItem*>(item.Get())) {
+                cell->EndGuide();
+            }
         }
     }
 }

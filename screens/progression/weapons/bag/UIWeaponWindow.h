@@ -239,6 +239,7 @@ public:
 
 private:
     void AfterOpened();
+    void EndGuides();
     void RefreshSelection();
     void PointAt(engine::Transform* control, GuideType step, float maskSize);
     void JumpShop(GoodsType type);

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "ui/countdown/UITransformAnimation.h"
+#include "ui/depth/UIDepth.h"
 #include "ui/lists/ScrollRectEx.h"
 #include "ui/localisation/LanguageCtrl.h"
 #include "ui/tips/TipsCtrl.h"
@@ -223,6 +224,20 @@ bool IsGuideWeapon(const std::shared_ptr<WeaponData>& data)
 }
 
 } // namespace
+
+void UIWeaponWindowItem::EndGuide()
+{
+    _guideTimer.ForceEnd();
+    MyButton* self = _selfBtn.Get();
+    if (self == nullptr || self->GetGameObject()->GetComponent<UIDepth>() == nullptr) {
+        return;
+    }
+    GuideCtrl::LowerControl(self->GetTransform());
+    GuideCtrl* guide = GuideCtrl::Instance();
+    if (guide != nullptr && guide->CurGuideType() == GuideType::ClickWeapon_203) {
+        guide->CloseGuideWindow();
+    }
+}
 
 void UIWeaponWindowItem::InitGuide()
 {

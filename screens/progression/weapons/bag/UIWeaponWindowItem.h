@@ -101,6 +101,8 @@ public:
     /// For the tutorial's weapon: step 203 points at the cell 0.1 s later, once step 202 is complete and while 203 is
     /// not.
     void InitGuide();
+    /// Ends a pending step 203 and takes the spotlight off the cell (its window closes or hides).
+    void EndGuide();
     /// Nothing.
     void InitIsHavePiece() {}
     void InitIsHaveGold() {}
