@@ -119,6 +119,16 @@ void SetStageTypeSprite(engine::Image* image, const std::string& entry)
     image->SetSprite(AssetLoader::Load<engine::Sprite>(TexturePath::stageType + engine::EnumToString(type)));
 }
 
+/// Ends `step` at `control` when it is the step shown; lowers the control in any case.
+void EndStep(engine::Transform* control, GuideType step)
+{
+    if (GuideCtrl* guide = GuideCtrl::Instance()) {
+        guide->EndStepAt(control, step);
+    } else {
+        GuideCtrl::LowerControl(control);
+    }
+}
+
 std::vector<std::string> SplitComma(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -656,23 +666,13 @@ void UIWeaponWindow::OnWeaponBtnGuideClick()
 void UIWeaponWindow::OnToggleBtnGuideClick()
 {
     engine::Toggle* musket = _musketToggle.Get();
-    engine::Transform* control = musket != nullptr ? musket->GetTransform() : nullptr;
-    if (GuideCtrl* guide = GuideCtrl::Instance()) {
-        guide->EndStepAt(control, GuideType::ClickWeaponToggle_202);
-    } else {
-        GuideCtrl::LowerControl(control);
-    }
+    EndStep(musket != nullptr ? musket->GetTransform() : nullptr, GuideType::ClickWeaponToggle_202);
 }
 
 void UIWeaponWindow::OnUnlockBtnGuideClick()
 {
     MyButton* money = _unlockBtn_money.Get();
-    engine::Transform* control = money != nullptr ? money->GetTransform() : nullptr;
-    if (GuideCtrl* guide = GuideCtrl::Instance()) {
-        guide->EndStepAt(control, GuideType::ClickUnlockWeaponBtn_204);
-    } else {
-        GuideCtrl::LowerControl(control);
-    }
+    EndStep(money != nullptr ? money->GetTransform() : nullptr, GuideType::ClickUnlockWeaponBtn_204);
 }
 
 void UIWeaponWindow::InitMainTask()
