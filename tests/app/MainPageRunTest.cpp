@@ -1,8 +1,9 @@
 // Scripted runs of the game on records written by saveseed: a new player's lobby starting the first stage by itself,
 // the main page's tabs, locks, arrows, stage cells and start at mission 4, the first box's tutorial step at
 // mission 3, the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
-// shortage popup, the bag's preview jumping into the shop, and a held box opened for gems. Screenshots are written
-// beside the build (mainpage_run_*.png) for a look.
+// shortage popup, the bag's preview jumping into the shop, and a held box opened for gems; at mission 10 the Special
+// Ops tab starting a sniper level, claiming and starting bounty tasks, the lucky wheel's free spin and the sign-in
+// calendar's claim. Screenshots are written beside the build (mainpage_run_*.png) for a look.
 
 #include "tests/app/ScriptedRun.h"
 
@@ -85,6 +86,62 @@ TEST_F(MainPageRun, TheSettingsSwitchTheGameToKorean)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("---Korean"), std::string::npos) << run.output;
     EXPECT_TRUE(Load("korean"));
+}
+
+TEST_F(MainPageRun, AtMissionTenTheSpecialOpsTabStartsTheCurrentSniperLevel)
+{
+    Seed("--stage-num 10 --guides all --offer-tasks 2,10,5:done --offer-finished 4 --snipe 1:3 --snipe-played 2");
+    const RunOutput run = Game("--frames 140 --screenshot 100:" + Shot("specialops"), "SpecialOps.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"1103\""), std::string::npos) << "level 3 of chapter 1: " << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto shot = Load("specialops");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(engine::Color32(shot->GetPixel(241, 559)).r, 200) << "the current level's amber start button";
+}
+
+TEST_F(MainPageRun, AFinishedBountyClaimsThroughTheDoubledWindowAndPlayStartsTheNext)
+{
+    Seed("--stage-num 10 --guides all --offer-tasks 2,10,5:done --offer-finished 4");
+    const RunOutput run = Game("--frames 220 --screenshot 130:" + Shot("bountyclaim"), "Bounty.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"bounty_2\""), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    auto shot = Load("bountyclaim");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(engine::Color32(shot->GetPixel(480, 400)).r, 200) << "the amber claim x2 beside the plain claim";
+}
+
+TEST_F(MainPageRun, TheWheelsFreeSpinEndsInItsRewardWindow)
+{
+    Seed("--stage-num 10 --guides all --wheel-spins 0 --wheel-bonus 2 --wheel-won none");
+    const RunOutput run = Game(
+        "--frames 200 --screenshot 90:" + Shot("wheel") + " --screenshot 190:" + Shot("wheelreward"), "Wheel.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "TAEventPropertie(\"kp_ad_show\", \"{\"ad_pos\":\"Wheel\"}\")"), 1u)
+        << "one spin: " << run.output;
+    auto wheel = Load("wheel");
+    auto reward = Load("wheelreward");
+    ASSERT_TRUE(wheel);
+    ASSERT_TRUE(reward);
+    EXPECT_GT(engine::Color32(wheel->GetPixel(200, 300)).r, 200) << "the amber free spin";
+    EXPECT_GT(engine::Color32(reward->GetPixel(200, 420)).r, 200) << "the reward window's claim";
+}
+
+TEST_F(MainPageRun, TheCalendarAtCountThreeClaimsTheThirdDay)
+{
+    Seed("--stage-num 10 --guides all --sign-in 3 --sign-in-claimed 1");
+    const RunOutput run = Game(
+        "--frames 180 --screenshot 90:" + Shot("signin") + " --screenshot 170:" + Shot("signinclaim"), "SignIn.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto calendar = Load("signin");
+    auto claim = Load("signinclaim");
+    ASSERT_TRUE(calendar);
+    ASSERT_TRUE(claim);
+    EXPECT_GT(engine::Color32(calendar->GetPixel(200, 130)).r, 200) << "the claim button of day 3";
+    EXPECT_GT(engine::Color32(claim->GetPixel(200, 420)).r, 200) << "the reward window's claim";
 }
 
 /// Whether the pixel at (x, y) of a 540 x 960 screenshot (from the bottom left, beside any label) shows the amber of

@@ -88,6 +88,22 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
     }
 }
 
+TEST(ScreenArt, TheSpecialOpsTabTheWheelAndTheCalendarHaveTheirTemplatesAndEffects)
+{
+    for (const std::string& path : {UIPrefabPath::UI_TrunWindow.str(), UIPrefabPath::UI_SignInWindow.str(),
+                                    std::string("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow"),
+                                    std::string("Prefabs/UI/Components/RewardCell")}) {
+        EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
+    }
+    EXPECT_TRUE(InBuild("Materials/UI/Grey", ".mat.json")) << "the closed sniper chapter's picture";
+    EXPECT_TRUE(InBuild("Effects/UI/SignInDay", ".fx2d.json")) << "the sign-in days' states";
+    for (const char* sprite : {"Textures/UIOfferTaskWindow/card_normal", "Textures/UIOfferTaskWindow/card_hard",
+                               "Textures/UIOfferTaskWindow/card_finish", "Textures/UISignInWindow/day_card",
+                               "Textures/UISignInWindow/day_card_grand"}) {
+        EXPECT_TRUE(InBuild(sprite, ".sprite.json")) << sprite;
+    }
+}
+
 TEST(ScreenArt, TheMainPageHasItsTemplatesMaterialsAndTexts)
 {
     for (const PathText* path :

@@ -48,6 +48,7 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/Components/RewardCell",
     "Prefabs/UI/UIMainPage/UIMainPage",
     "Prefabs/UI/UISettingWindow/UISettingWindow",
     "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
