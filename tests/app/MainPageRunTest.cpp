@@ -1,6 +1,7 @@
 // Scripted runs of the game on records written by saveseed: a new player's lobby starting the first stage by itself,
 // the main page's tabs, locks, arrows, stage cells and start at mission 4, the first box's tutorial step at
-// mission 3, the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
+// mission 3, the lobby's figure turned by a drag and a stage started from its panel in the district at mission 5,
+// the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
 // shortage popup, the bag's preview jumping into the shop, and a held box opened for gems; at mission 10 the Special
 // Ops tab starting a sniper level, claiming and starting bounty tasks, the lucky wheel's free spin and the sign-in
 // calendar's claim. Screenshots are written beside the build (mainpage_run_*.png) for a look.
@@ -49,6 +50,28 @@ TEST_F(MainPageRun, AtMissionFourEveryTabLockArrowCellAndTheStartAnswer)
             EXPECT_GT(start.r, 200) << name << ": the amber start button";
         }
     }
+}
+
+TEST_F(MainPageRun, AtMissionFiveADragTurnsTheFigureAndATapOnTheCurrentStagesPanelStartsIt)
+{
+    Seed("--stage-num 5 --guides all");
+    const RunOutput run = Game(
+        "--frames 130 --screenshot 58:" + Shot("lobby") + " --screenshot 80:" + Shot("lobby_turned"), "Lobby.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"5\""), std::string::npos) << "the current stage";
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto before = Load("lobby");
+    auto turned = Load("lobby_turned");
+    ASSERT_TRUE(before && turned);
+    // The figure's picture (the middle of the screen) changed with the drag.
+    int changed = 0;
+    for (int y = 380; y < 590; y += 10) {
+        for (int x = 200; x < 330; x += 10) {
+            changed += engine::Color32(before->GetPixel(x, y)) != engine::Color32(turned->GetPixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 30) << "the figure turned";
 }
 
 TEST_F(MainPageRun, AtMissionThreeTheSpotlightPointsAtTheFirstHeldBox)
