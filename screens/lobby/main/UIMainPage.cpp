@@ -25,6 +25,7 @@
 #include "game/rules/WeaponCtrl.h"
 #include "platform/assets/GameAudio.h"
 #include "platform/audio/AudioCtrl.h"
+#include "screens/lobby/MainPageLink.h"
 #include "screens/lobby/UIQuitWindow.h"
 #include "screens/lobby/UISniperSubWindow.h"
 #include "screens/lobby/WindowBackKey.h"
@@ -155,6 +156,11 @@ void UIMainPage::Awake()
     Subscribe(true);
     ListenToDrag(true);
     AfterOpen.Add(engine::Action<>(this, &UIMainPage::AfterPageOpen));
+    MainPageLink::Install(this, [self](engine::RectTransform* militaryTarget) {
+        if (UIMainPage* page = self.Get()) {
+            page->InitUIFxRect(militaryTarget);
+        }
+    });
 }
 
 void UIMainPage::Subscribe(bool on)
@@ -209,6 +215,7 @@ void UIMainPage::OnDestroy()
     Subscribe(false);
     ListenToDrag(false);
     StopWeaponAnim();
+    MainPageLink::Uninstall(this);
     _goldTimer.ForceEnd();
     _guideTimer.ForceEnd();
     _newModeTimer.ForceEnd();
