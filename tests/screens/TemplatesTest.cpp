@@ -74,6 +74,11 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIChestProbabilityWindow/UIChestProbabilityWindow",
     "Prefabs/UI/UIGetGoldPop/UIGetGoldPop",
     "Prefabs/UI/UIRewardPop/UIRewardPop",
+    "Prefabs/UI/UIWeaponWindow/UIWeaponWindow",
+    "Prefabs/UI/UIWeaponWindow/UIWeaponWindowItem",
+    "Prefabs/UI/UIWeaponWindow/UIWeaponUpgradePanel",
+    "Prefabs/UI/UIWeaponUpgradeWindow/UIWeaponUpgradeWindow",
+    "Prefabs/UI/UIWeaponUpgradeWindow/UIWeaponUpgradeWindowItem",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,

@@ -14,6 +14,10 @@
 #include "game/rules/WeaponCtrl.h"
 #include "screens/progression/weapons/UIWeaponDetailWindow.h"
 #include "screens/progression/weapons/UIWeaponWindow_New.h"
+#include "screens/progression/weapons/bag/UIWeaponUpgradeWindow.h"
+#include "screens/progression/weapons/bag/UIWeaponWindow.h"
+#include "ui/constants/UIPrefabPath.h"
+#include "ui/controller/UIController.h"
 #include "ui/localisation/Language.h"
 #include "ui/localisation/LanguageCtrl.h"
 
@@ -36,6 +40,7 @@ TEST_F(WeaponScreensPicturesTest, TheWeaponScreensDrawInEveryLongLanguage)
     GivePieces(204, 40);
     // The tutorial's spotlight would dim the pictures; the scripted runs show it.
     PlayerMgr::Instance().OverGuideType(GuideType::ClickUnlockWeaponBtn_204, false);
+    PlayerMgr::Instance().OverGuideType(GuideType::ClickWeaponUpAttackBtn_105, false);
     struct Shot
     {
         const char* name;
@@ -57,6 +62,13 @@ TEST_F(WeaponScreensPicturesTest, TheWeaponScreensDrawInEveryLongLanguage)
              UIWeaponDetailWindow* window = OpenDetail(204);
              Run(0.6f);
              window->OnUpgradeBtnClick();
+         }},
+        {"bag", [] { OpenBagWindow(); }},
+        {"bag_upgrade", [] { OpenBagWindow(std::any(true)); }},
+        {"upgrade_window",
+         [] {
+             UIController::Instance()->OpenWindow<UIWeaponUpgradeWindow>(UIPrefabPath::UI_WeaponUpgradeWindow.str(),
+                                                                         std::any(), false, false, false);
          }},
     };
     for (::Language language : {::Language::English, ::Language::German, ::Language::French}) {

@@ -15,6 +15,7 @@
 #include "screens/lobby/UIGuideWindow.h"
 #include "screens/progression/weapons/UIWeaponDetailWindow.h"
 #include "screens/progression/weapons/UIWeaponWindow_New.h"
+#include "screens/progression/weapons/bag/UIWeaponWindow.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
 #include "ui/tips/UINormalTips.h"
@@ -76,6 +77,18 @@ UIWeaponWindow_New* WeaponScreenTest::OpenWeaponWindow()
 {
     return UIController::Instance()->OpenWindow<UIWeaponWindow_New>(UIPrefabPath::UI_WeaponWindow.str(), std::any(),
                                                                     false, false, false);
+}
+
+UIWeaponWindow* WeaponScreenTest::OpenBagWindow(const std::any& arg)
+{
+    return UIController::Instance()->OpenWindow<UIWeaponWindow>(UIWeaponWindow::kPrefabPath, arg, false, false, false);
+}
+
+void WeaponScreenTest::TapOn(engine::Transform* control)
+{
+    ASSERT_NE(control, nullptr);
+    const engine::Vector3 at = GuideCtrl::WorldCentre(control);
+    Tap(at.x, at.y);
 }
 
 UIWeaponDetailWindow* WeaponScreenTest::OpenDetail(int id)

@@ -5,11 +5,16 @@
 
 #include "tests/screens/ScreenTestSupport.h"
 
+#include <any>
 #include <memory>
 #include <string>
 
+namespace engine {
+class Transform;
+}
 namespace Tarnwood {
 class UIWeaponDetailWindow;
+class UIWeaponWindow;
 class UIWeaponWindow_New;
 class WeaponData;
 } // namespace Tarnwood
@@ -37,6 +42,10 @@ protected:
     static Tarnwood::UIWeaponWindow_New* OpenWeaponWindow();
     /// Opens the weapon detail window with a weapon.
     static Tarnwood::UIWeaponDetailWindow* OpenDetail(int id);
+    /// Opens the older weapon bag window with `arg` as a window of the host page.
+    static Tarnwood::UIWeaponWindow* OpenBagWindow(const std::any& arg = std::any());
+    /// Taps the centre of a control through the event system, as a finger would.
+    void TapOn(engine::Transform* control);
     /// The detail window of the host page, when it is open and not closing.
     Tarnwood::UIWeaponDetailWindow* OpenDetailWindow() const;
 

@@ -30,25 +30,34 @@ Sequence Hop(engine::Transform* t, float y0, float height, float upTime, float d
 
 void UITransformAnimation::Awake()
 {
-    engine::Transform* t = GetTransform();
+    _sequence = Play(GetTransform(), _type);
+}
+
+Sequence UITransformAnimation::Play(engine::Transform* t, UITransformAnimationType type)
+{
+    if (t == nullptr) {
+        return {};
+    }
     const float y0 = t->LocalPosition().y;
-    switch (_type) {
+    Sequence sequence;
+    switch (type) {
     case UITransformAnimationType::Up:
-        _sequence = Hop(t, y0, 10.0f, 0.25f, y0 - 10.0f, 0.45f, 0.3f);
+        sequence = Hop(t, y0, 10.0f, 0.25f, y0 - 10.0f, 0.45f, 0.3f);
         break;
     case UITransformAnimationType::New:
-        _sequence = Sequence::Create()
-                        .Append(Rotate(t, Vector3(0.0f, 0.0f, -8.0f), 0.8f).SetEase(Ease::Linear))
-                        .Append(Rotate(t, Vector3(0.0f, 0.0f, 8.0f), 0.8f).SetEase(Ease::Linear))
-                        .SetLoops(-1, LoopType::Yoyo);
+        sequence = Sequence::Create()
+                       .Append(Rotate(t, Vector3(0.0f, 0.0f, -8.0f), 0.8f).SetEase(Ease::Linear))
+                       .Append(Rotate(t, Vector3(0.0f, 0.0f, 8.0f), 0.8f).SetEase(Ease::Linear))
+                       .SetLoops(-1, LoopType::Yoyo);
         break;
     case UITransformAnimationType::RedDot:
-        _sequence = Hop(t, y0, 40.0f, 0.4f, y0, 0.5f, 1.0f);
+        sequence = Hop(t, y0, 40.0f, 0.4f, y0, 0.5f, 1.0f);
         break;
     default:
-        return;
+        return {};
     }
-    _sequence.SetTarget(t);
+    sequence.SetTarget(t);
+    return sequence;
 }
 
 void UITransformAnimation::OnDestroy()

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace engine {
+class Transform;
+}
+
 /// The looping attention animations of UITransformAnimation.
 enum class UITransformAnimationType : int32_t
 {
@@ -30,6 +34,9 @@ public:
 
     /// Builds and starts the animation of `_type`.
     void Awake() override;
+    /// Starts the looping animation of `type` on `t` (measured from its local y now), bound to `t`'s life; a dead
+    /// sequence for a null transform.
+    static engine::tween::Sequence Play(engine::Transform* t, UITransformAnimationType type);
     /// Stops the animation.
     void OnDestroy() override;
 
