@@ -135,7 +135,8 @@ std::optional<std::string> SaveStore::FolderProblem() const
         return std::nullopt;
     }
     if (!fs::is_directory(status)) {
-        return "the data folder " + folder.string() + " is not a folder";
+        return "the data folder " + folder.string() +
+               " cannot be used: " + std::make_error_code(std::errc::not_a_directory).message();
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return "the data folder " + folder.string() +

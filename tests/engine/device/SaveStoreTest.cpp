@@ -463,7 +463,7 @@ TEST(SaveStoreTest, ACopyThatCannotBeReadOrAFolderThatCannotBeWrittenStopsTheLoa
              EXPECT_TRUE(engine::files::WriteText(folder / "data", "a file"));
              return folder / "data" / "player.esl";
          },
-         "data", "not a folder", false},
+         "data", "cannot be used: Not a directory", false},
     };
     for (const Case& c : cases) {
         TempFolder dir;
