@@ -1,5 +1,6 @@
 #include "engine/device/SaveStore.h"
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/device/Crypto.h"
 #include "engine/device/RecordText.h"
@@ -283,6 +284,12 @@ void SaveStore::Set(const std::string& key, nlohmann::json value)
     }
     // Records hold UTF-8 texts; a stray invalid byte is saved as U+FFFD rather than failing the whole save.
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (JsonNestingBeyond(text, kMaxJsonDepth - 1)) {
+        // Inside the file's object it would pass the bound, and loading would refuse the whole file as damaged.
+        Log::Error("SaveStore: \"" + key + "\" was not set: the value nests deeper than " +
+                   std::to_string(kMaxJsonDepth - 1) + " levels");
+        return;
+    }
     std::lock_guard lock(mutex_);
     records_.insert_or_assign(key, std::move(text));
 }

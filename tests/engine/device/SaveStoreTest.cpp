@@ -264,6 +264,10 @@ TEST(SaveStoreTest, EveryKindOfDamageIsCaught)
         {"not JSON", [](auto) { return SealedFile("{\"Player\": "); }, "does not parse"},
         {"trailing garbage", [](auto) { return SealedFile("{\"Player\": 1} x"); }, "does not parse"},
         {"not an object", [](auto) { return SealedFile("[1, 2, 3]"); }, "not a key-value object"},
+        {"nested too deep",
+         [](auto) { return SealedFile("{\"Player\": " + std::string(300000, '[') + std::string(300000, ']') + "}"); },
+         "nests deeper than 256 levels"},
+        {"a 48-byte file: a tag and nothing under it", [](auto) { return SealedFile(""); }, "does not parse"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -278,6 +282,29 @@ TEST(SaveStoreTest, EveryKindOfDamageIsCaught)
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.what;
         EXPECT_EQ(Siblings(file, ".damaged-").size(), 1u) << c.what;
     }
+}
+
+TEST(SaveStoreTest, AValueNestedBeyondTheBoundIsNotSetSoTheFileStaysReadable)
+{
+    TempFolder dir;
+    const fs::path file = dir / "player.esl";
+    SaveStore store(file, kPassword);
+    ASSERT_TRUE(store.Load());
+    store.Set("Player", Record(3));
+    json deep = 1;
+    for (int i = 0; i < 255; ++i) {
+        deep = json::array({std::move(deep)});
+    }
+    store.Set("Deepest", deep); // with the file's own object around it, exactly at the bound
+    engine::LogCapture log;
+    store.Set("Deeper", json::array({deep}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Deeper\" was not set"));
+    EXPECT_FALSE(store.Has("Deeper"));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(LoadCoins(file), 3);
+    SaveStore again(file, kPassword);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Get("Deepest").value(), deep);
 }
 
 TEST(SaveStoreTest, AnotherPasswordCannotReadTheFileAndLosesNothing)
