@@ -47,6 +47,7 @@ SaveStore::~SaveStore()
 {
     crypto::Cleanse(password_.data(), password_.size());
     CleanseKey();
+    crypto::Cleanse(readKey_.data(), readKey_.size());
 }
 
 void SaveStore::CleanseKey()
@@ -55,17 +56,25 @@ void SaveStore::CleanseKey()
     salt_.reset();
 }
 
-bool SaveStore::DeriveKey(const std::array<uint8_t, kSaltSize>& salt)
+bool SaveStore::KeyFor(const std::array<uint8_t, kSaltSize>& salt, std::array<uint8_t, 32>& out)
 {
     if (salt_ && *salt_ == salt) {
+        out = key_;
         return true;
     }
-    const crypto::Bytes key = crypto::Pbkdf2Sha256(crypto::AsBytes(password_), salt, kKeyIterations, key_.size());
-    if (key.size() != key_.size()) {
+    // The last file read keeps its key too, so that reading it again (after a load that did not adopt it, or a
+    // blind save) derives nothing. The password stays in memory anyway; its keys add nothing to what a dump shows.
+    if (readSalt_ && *readSalt_ == salt) {
+        out = readKey_;
+        return true;
+    }
+    const crypto::Bytes key = crypto::Pbkdf2Sha256(crypto::AsBytes(password_), salt, kKeyIterations, out.size());
+    if (key.size() != out.size()) {
         return false;
     }
-    std::copy(key.begin(), key.end(), key_.begin());
-    salt_ = salt;
+    std::copy(key.begin(), key.end(), readKey_.begin());
+    readSalt_ = salt;
+    out = readKey_;
     return true;
 }
 
@@ -91,17 +100,12 @@ SaveStore::ReadResult SaveStore::ReadFile(const fs::path& path, Decoded& out, st
     }
     std::array<uint8_t, kSaltSize> salt{};
     std::copy_n(bytes->begin() + sizeof(kMagic), kSaltSize, salt.begin());
-    // Keep the cached key of the store: the file being read may be one that will not be adopted.
-    const auto savedSalt = salt_;
-    const auto savedKey = key_;
-    if (!DeriveKey(salt)) {
+    // The store's own key stays as it is: the file being read may be one that will not be adopted.
+    if (!KeyFor(salt, out.key)) {
         reason = "its key could not be derived";
         return ReadResult::Damaged;
     }
     out.salt = salt;
-    out.key = key_;
-    salt_ = savedSalt;
-    key_ = savedKey;
 
     const crypto::ByteView all(*bytes);
     const auto header = all.subspan(0, kHeaderSize);
@@ -367,10 +371,11 @@ bool SaveStore::Save()
             return false;
         }
         std::copy(salt->begin(), salt->end(), fresh.begin());
-        if (!DeriveKey(fresh)) {
+        if (!KeyFor(fresh, key_)) {
             Log::Error("Cannot save " + file_.string() + ": the key could not be derived");
             return false;
         }
+        salt_ = fresh;
     }
     auto nonce = crypto::RandomBytes(crypto::kGcmNonceSize);
     if (!nonce) {

@@ -109,7 +109,7 @@ private:
 
     ReadResult ReadFile(const std::filesystem::path& path, Decoded& out, std::string& reason);
     std::optional<std::string> FolderProblem() const;
-    bool DeriveKey(const std::array<uint8_t, 16>& salt);
+    bool KeyFor(const std::array<uint8_t, 16>& salt, std::array<uint8_t, 32>& out);
     void CleanseKey();
 
     mutable std::mutex mutex_;
@@ -119,6 +119,8 @@ private:
     std::unique_ptr<Parser> parser_;
     std::optional<std::array<uint8_t, 16>> salt_;
     std::array<uint8_t, 32> key_{};
+    std::optional<std::array<uint8_t, 16>> readSalt_;
+    std::array<uint8_t, 32> readKey_{};
     bool fileKnownGood_ = false;
     LoadOutcome lastLoad_ = LoadOutcome::NotLoaded;
     std::string loadProblem_;
