@@ -9,6 +9,10 @@ function(tarnwood_apply_common target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(TARNWOOD_FUZZ)
+    # Coverage for libFuzzer everywhere; undefined behaviour stops the run as a crash would.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-recover=undefined)
+  endif()
 endfunction()
 
 # Our own libraries are linked whole into executables, so that component classes registered by static

@@ -682,7 +682,8 @@ bool Document::Parse(std::string_view text, std::string* error)
     try {
         *root_ = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double (out of range): either way not a readable text.
         if (error) {
             // The message quotes the bytes last read, which may be any bytes of the file.
             *error = EscapeIllFormedBytes(e.what());

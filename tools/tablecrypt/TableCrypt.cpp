@@ -24,7 +24,7 @@ bool CheckJson(std::string_view text, std::string& error)
     try {
         (void)nlohmann::json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a syntax error, or a number beyond a double
         error = e.what();
         return false;
     }

@@ -106,6 +106,7 @@ TEST(JsonTest, BadValuesAreReportedWithTheirPathAndLeaveTheField)
         {R"({"id": 99999999999})", "id: number out of range"},
         {R"({"spawn": [1, 2]})", "spawn: expected a 3D vector"},
         {R"({"id": 1,)", "row: "},
+        {R"({"speed": 1e400})", "row: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;

@@ -1,0 +1,46 @@
+// Scenes (.scene.json): any text parsed and built as a scene is (its objects into the open scene, with every engine
+// module's components), stepped for a frame, then cleared away.
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Setup.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<engine::Runtime> runtime;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Quiet();
+    runtime = std::make_unique<engine::Runtime>();
+    engine::SetupResources(*runtime, fuzz::SourceAssets());
+    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    engine::json::Document document;
+    std::string error;
+    if (!document.Parse(fuzz::Text(data, size), &error)) {
+        return 0;
+    }
+    engine::templates::BuildSceneObjects(document.Root(), "Scenes/Fuzz", error);
+    runtime->Step(1.0f / 30.0f);
+    for (engine::GameObject* root : runtime->Scenes().GetActiveScene()->GetRootGameObjects()) {
+        engine::Object::Destroy(root);
+    }
+    runtime->Step(1.0f / 30.0f);
+    return 0;
+}

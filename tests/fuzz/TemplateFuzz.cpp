@@ -1,0 +1,42 @@
+// Templates (.prefab.json): any text read as a template and, when it is one, instantiated into a running scene with
+// every engine module's components, stepped for a frame and destroyed.
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Setup.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<engine::Runtime> runtime;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Quiet();
+    runtime = std::make_unique<engine::Runtime>();
+    engine::SetupResources(*runtime, fuzz::SourceAssets());
+    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::shared_ptr<engine::Prefab> prefab = engine::Prefab::FromText(fuzz::Text(data, size), "Prefabs/Fuzz");
+    if (!prefab) {
+        return 0;
+    }
+    if (engine::GameObject* object = engine::Instantiate(prefab)) {
+        runtime->Step(1.0f / 30.0f);
+        engine::Object::Destroy(object);
+    }
+    runtime->Step(1.0f / 30.0f);
+    return 0;
+}
