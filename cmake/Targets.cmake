@@ -83,8 +83,18 @@ function(tarnwood_test name)
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+  if(TARNWOOD_PORTABLE_ONLY)
+    # Without GL libraries these tests have no context to draw with (the README names them).
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}"
+                         TEST_FILTER "-${TARNWOOD_GL_CONTEXT_TESTS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+  endif()
 endfunction()
+
+# The tests that draw through a real GL context, as a GoogleTest filter.
+set(TARNWOOD_GL_CONTEXT_TESTS
+    "GlScene.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*:FrameworkScreenTest.*:CoinFlightScreenTest.*")
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(tarnwood_bench name)

@@ -5,9 +5,11 @@
 # <build>/fuzz-crashes/; add it to the target's seed corpus as a regression input once it is fixed.
 #
 #   scripts/run-fuzz.sh BUILD_DIR SECONDS [JOBS]    (JOBS > 1 runs libFuzzer's fork mode with that many workers)
+#
+# FUZZ_TARGETS="save_file scene" runs only those targets.
 set -uo pipefail
 
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
 jobs=${3:-1}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +17,9 @@ crashes="$build/fuzz-crashes"
 mkdir -p "$crashes"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+if [[ -z "${ASAN_SYMBOLIZER_PATH:-}" && -x /usr/lib/llvm-16/bin/llvm-symbolizer ]]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
+fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=0
@@ -23,6 +28,9 @@ for binary in "$build"/tests/fuzz/fuzz_*; do
   name=$(basename "$binary")
   [[ -x "$binary" && "$name" != *_corpus ]] || continue
   target=${name#fuzz_}
+  if [[ -n "${FUZZ_TARGETS:-}" && " $FUZZ_TARGETS " != *" $target "* ]]; then
+    continue
+  fi
   work="$build/fuzz-corpus/$target"
   mkdir -p "$work"
   log="$build/fuzz-$target.log"
