@@ -47,7 +47,8 @@ inline const std::filesystem::path& ScratchFolder()
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Turns the console log off: bad input is the point here, and its error lines would drown the fuzzer's own.

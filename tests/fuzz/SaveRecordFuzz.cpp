@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Quiet();
     header = {'E', 'S', 'L', '1'};
-    header.insert(header.end(), 16, 0x5A);                           // salt
+    header.insert(header.end(), 16, 0x5A);                            // salt
     header.insert(header.end(), engine::crypto::kGcmNonceSize, 0x3C); // nonce
     key = engine::crypto::Pbkdf2Sha256(engine::crypto::AsBytes(kPassword),
                                        engine::crypto::ByteView(header.data() + 4, 16),

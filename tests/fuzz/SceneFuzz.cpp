@@ -1,16 +1,12 @@
 // Scenes (.scene.json): any text parsed and built as a scene is (its objects into the open scene, with every engine
 // module's components), stepped for a frame, then cleared away.
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/SceneRuntime.h"
 
 #include <memory>
 
@@ -22,10 +18,7 @@ std::unique_ptr<engine::Runtime> runtime;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::Quiet();
-    runtime = std::make_unique<engine::Runtime>();
-    engine::SetupResources(*runtime, fuzz::SourceAssets());
-    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
+    runtime = fuzz::SceneRuntime();
     return 0;
 }
 

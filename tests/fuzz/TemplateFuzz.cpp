@@ -1,14 +1,9 @@
 // Templates (.prefab.json): any text read as a template and, when it is one, instantiated into a running scene with
 // every engine module's components, stepped for a frame and destroyed.
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Runtime.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/SceneRuntime.h"
 
 #include <memory>
 
@@ -20,10 +15,7 @@ std::unique_ptr<engine::Runtime> runtime;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::Quiet();
-    runtime = std::make_unique<engine::Runtime>();
-    engine::SetupResources(*runtime, fuzz::SourceAssets());
-    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
+    runtime = fuzz::SceneRuntime();
     return 0;
 }
 
