@@ -18,8 +18,9 @@ void UnitConvertMgr::Init()
 {
     ReadFile();
     // Amounts everywhere are displayed through this table.
-    Long2Tools::SetFormatter(
-        [](const Foundation::Long2& v, int count) { return UnitConvertMgr::Instance().GetFloatValue(v, count); });
+    Long2Tools::SetFormatter([](const Foundation::Long2& v, int count) {
+        return UnitConvertMgr::Instance().GetFloatValue(v, count);
+    });
 }
 
 void UnitConvertMgr::ReadFile()
