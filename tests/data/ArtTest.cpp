@@ -1,5 +1,6 @@
 // The sprites, templates, controllers and scenes that the tables name, checked as they land: what is not in the
 // build yet is listed in the test output and fails nothing (the art comes with later work, see assets/README.md).
+// The sprites that have landed, and the window art the screens' templates name, must be in the build.
 
 #include "tests/data/DataTestSupport.h"
 
@@ -130,6 +131,36 @@ Expected NamedByTheTables(const GameData& d)
     return e;
 }
 
+/// Sprites the tables name whose art has not landed yet: reported above, not yet required.
+bool StillToCome(const std::string& path)
+{
+    for (const std::string& prefix :
+         {TexturePath::weaponBigIconPath.str(), TexturePath::rewardIconPath + TexturePath::rewardCoin,
+          TexturePath::rewardIconPath + TexturePath::rewardProp,
+          TexturePath::rewardIconPath + TexturePath::rewardWeapon, TexturePath::rewardBgPath.str()}) {
+        if (path.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Window art that no table names: the weapon screens' type toggles and attribute bars, the lucky wheel.
+std::set<std::string> WindowArt()
+{
+    std::set<std::string> art;
+    for (const char* type : {"Handgun", "Musket", "Sniper", "MachineGun"}) {
+        art.insert(TexturePath::weaponRootPath + "typeIcon_" + type);
+    }
+    for (const char* piece : {"track", "now", "next"}) {
+        art.insert(TexturePath::weaponRootPath + "attrBar_" + piece);
+    }
+    for (const char* piece : {"wheel", "pointer", "slotMask"}) {
+        art.insert(std::string("Textures/UITrunWindow/") + piece);
+    }
+    return art;
+}
+
 void Report(const char* kind, const std::set<std::string>& expected, const std::filesystem::path& root,
             const std::vector<std::string>& extensions)
 {
@@ -195,6 +226,20 @@ TEST(Art, WhatTheTablesNameIsReportedAsItLands)
     for (const auto& c : d.chests) {
         segment("chest item table", c.itemConfig);
         segment("chest rate table", c.probabilityConfig);
+    }
+}
+
+TEST(Art, TheDrawnSpritesAreInTheBuild)
+{
+    std::set<std::string> required = WindowArt();
+    for (const std::string& path : NamedByTheTables(Data()).sprites) {
+        if (!StillToCome(path)) {
+            required.insert(path);
+        }
+    }
+    for (const std::string& path : required) {
+        EXPECT_TRUE(Exists(BuildAssets(), path, {".png"}) && Exists(BuildAssets(), path, {".sprite.json"}))
+            << path << " (.png and .sprite.json) is not in the build's assets";
     }
 }
 
