@@ -14,4 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # pkg-config answers for the target's libraries only.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The tests run on the multiarch C library (libc6:arm64) with its own loader: the cross toolchain's loader under
+# /usr/aarch64-linux-gnu is another build of glibc, and mixing the two hangs threads.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)

@@ -26,7 +26,7 @@ for option in "$@"; do
       ARM64=1
       # The target's libraries come from Debian's arm64 packages (multiarch); header-only ones are shared with the
       # host. libsimdjson-dev is not multiarch: the host's header is used with the arm64 runtime library.
-      PACKAGES+=(qemu-user g++-aarch64-linux-gnu
+      PACKAGES+=(qemu-user g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64
                  libssl-dev:arm64 libcurl4-openssl-dev:arm64 libsimdjson14:arm64 libstb-dev:arm64
                  libbullet-dev:arm64 librecast-dev:arm64)
       ;;
