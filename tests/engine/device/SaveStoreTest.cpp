@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +20,6 @@ using engine::LogLevel;
 using engine::SaveStore;
 using nlohmann::json;
 using testing_support::TempFolder;
-
-extern char** environ;
 
 namespace {
 
@@ -79,27 +76,21 @@ std::vector<uint8_t> SealedFile(const std::string& plain)
     return out;
 }
 
-// A child process started by the torn-save test: it saves and is killed at the asked step of the write.
-// It runs before main, in a fresh single-threaded process, and never returns.
-const bool kTornSaveChild = [] {
-    const char* file = std::getenv("TARNWOOD_TORN_SAVE_FILE");
-    const char* step = std::getenv("TARNWOOD_TORN_SAVE_STEP");
-    if (!file || !step) {
-        return false;
-    }
+// The body of a child process forked by the torn-save test: it saves and is killed at the asked step of the write.
+[[noreturn]] void SaveAndDieAt(const fs::path& file, engine::files::AtomicWriteStep killAt)
+{
     engine::Log::SetConsoleEnabled(false);
     SaveStore store(file, kPassword);
     store.Load();
     store.Set("Player", Record(2));
-    const int killAt = std::atoi(step);
     store.SetWriteHook([killAt](engine::files::AtomicWriteStep reached) {
-        if (static_cast<int>(reached) == killAt) {
+        if (reached == killAt) {
             ::raise(SIGKILL);
         }
     });
     store.Save();
     ::_exit(3); // the kill did not happen
-}();
+}
 
 } // namespace
 
@@ -158,19 +149,11 @@ TEST(SaveStoreTest, AProcessKilledBeforeTheRenameLeavesThePreviousSave)
         SaveCoins(file, 0);
         SaveCoins(file, 1);
 
-        const std::string fileVar = "TARNWOOD_TORN_SAVE_FILE=" + file.string();
-        const std::string stepVar = "TARNWOOD_TORN_SAVE_STEP=" + std::to_string(static_cast<int>(step));
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e) {
-            env.push_back(*e);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SaveAndDieAt(file, step);
         }
-        env.push_back(const_cast<char*>(fileVar.c_str()));
-        env.push_back(const_cast<char*>(stepVar.c_str()));
-        env.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+        ASSERT_GT(child, 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-save";
