@@ -24,7 +24,7 @@ std::string Usage()
 {
     return "usage: tarnwood [--assets DIR] [--data-dir DIR] [--seed N] [--ntp-host HOST]\n"
            "                [--headless | --no-render] [--size WxH] [--frames N] [--dt SECONDS]\n"
-           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH]\n";
+           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--dev-panel]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, const std::filesystem::path& defaultAssets, Options& out,
@@ -67,6 +67,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::filesyste
                 return false;
             }
             out.ntpHost = v;
+        } else if (a == "--dev-panel") {
+            out.devPanel = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--no-render") {

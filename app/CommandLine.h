@@ -31,6 +31,7 @@ struct Options
     std::optional<std::filesystem::path> inputScript;
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::string> scene; // a scene to start with instead of the build list's first
+    bool devPanel = false;            // the developer panel over every screen once the lobby has opened
     bool help = false;
 };
 

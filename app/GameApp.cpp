@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
+#include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
-#include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Paths.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
+#include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
 #include "engine/input/InputFeed.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -42,9 +46,9 @@ void OnSignal(int)
     g_interrupted = true;
 }
 
+// A run that cannot start says why in one line.
 int Fail(int code, const std::string& message)
 {
-    engine::Log::Error(message);
     std::fprintf(stderr, "tarnwood: %s\n", message.c_str());
     return code;
 }
@@ -77,6 +81,13 @@ int GameApp::Run(const Options& options)
     // context.
     std::unique_ptr<engine::Window> window;
     engine::Runtime runtime;
+    // Scripted and off-screen runs are heard by nobody: unless an audio driver is asked for, they mix into the
+    // null output, so a machine without a sound card stays quiet.
+    if ((options.headless || options.noRender) && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        engine::AudioSettings audio;
+        audio.backend = engine::AudioBackendKind::Null;
+        runtime.AddService(std::make_unique<engine::AudioSystem>(audio));
+    }
     engine::Random::InitState(options.seed
                                   ? static_cast<int>(*options.seed)
                                   : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -103,7 +114,7 @@ int GameApp::Run(const Options& options)
         window = engine::Window::Create(windowOptions, error);
         if (!window) {
             return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") + " window: " +
-                               error + (options.headless ? "" : " (--headless renders without a display)"));
+                               error + (options.headless ? "" : "; --headless renders off-screen"));
         }
         device = window->CreateDevice(error);
         if (!device) {
@@ -147,11 +158,16 @@ int GameApp::Run(const Options& options)
     }
 
     engine::SetupResources(runtime, options.assetsDir);
-    // The battle and the lobby screens are not built yet: stand-ins keep the game flow going.
-    InstallStandIns(runtime);
+    Tarnwood::BattleServicesImpl::Install(runtime);
+    Tarnwood::ScreensLobbyServices::Install(runtime);
     engine::GameObject* keeper = engine::GameObject::Create("PreferencesKeeper");
     keeper->AddComponent<PreferencesKeeper>();
     engine::Object::DontDestroyOnLoad(keeper);
+    if (options.devPanel) {
+        engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
+        starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
     engine::SceneManager& scenes = runtime.Scenes();
     if (scenes.BuildList().empty()) {
         return Fail(3, "the build list Scenes/BuildList.json names no scene");

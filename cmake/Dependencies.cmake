@@ -36,6 +36,8 @@ if(NOT TARGET simdjson::simdjson)
 endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)      # PkgConfig::STB (libstb.so holds the implementations)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet) # PkgConfig::BULLET
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8) # PkgConfig::PCRE2 (regular expressions)
+find_package(pugixml REQUIRED CONFIG)                    # pugixml::pugixml
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # libraries
   libstb-dev libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsimdjson-dev
-  libssl-dev libcurl4-openssl-dev libboost-stacktrace-dev
+  libssl-dev libcurl4-openssl-dev libboost-stacktrace-dev libpcre2-dev libpugixml-dev
   # fonts (Latin and CJK)
   fonts-wqy-microhei
   # tests and benchmarks
@@ -28,7 +28,7 @@ for option in "$@"; do
       # host. libsimdjson-dev is not multiarch: the host's header is used with the arm64 runtime library.
       PACKAGES+=(qemu-user g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64
                  libssl-dev:arm64 libcurl4-openssl-dev:arm64 libsimdjson14:arm64 libstb-dev:arm64
-                 libbullet-dev:arm64 librecast-dev:arm64)
+                 libbullet-dev:arm64 librecast-dev:arm64 libpcre2-dev:arm64 libpugixml-dev:arm64)
       ;;
     --fuzz)
       PACKAGES+=(clang-16 libclang-rt-16-dev)

@@ -3,7 +3,7 @@
 
 #include "bench/common/RatioMain.h"
 
-#include "app/standins/StandIns.h"
+#include "battle/services/BattleServicesImpl.h"
 #include "core/events/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/device/Paths.h"
@@ -44,6 +44,7 @@
 #include "game/services/NetworkClock.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/codec/StringEncryption.h"
+#include "screens/ScreensLobbyServices.h"
 #include "settings/BuildSettings.h"
 
 #include <cstdlib>
@@ -131,7 +132,8 @@ void BM_ColdStartToMain(benchmark::State& state)
         auto runtime = std::make_unique<engine::Runtime>();
         engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
         engine::SetupResources(*runtime, kAssets);
-        app::InstallStandIns(*runtime);
+        BattleServicesImpl::Install(*runtime);
+        ScreensLobbyServices::Install(*runtime);
         // A fixed clock: the network clock would ask a time server.
         NetworkClock::Install(*runtime, std::make_unique<FixedClock>(engine::DateTime::UtcNow()));
         runtime->Scenes().LoadScene(0);

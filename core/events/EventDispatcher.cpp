@@ -10,6 +10,10 @@ namespace Tarnwood {
 
 void EventDispatcher::AddListener(EnumEventType eventType, EventHandler handler)
 {
+    // An empty handler subscribes nothing, and an id has an entry only while a handler is subscribed.
+    if (!handler) {
+        return;
+    }
     _router[eventType].Add(std::move(handler));
 }
 

@@ -35,7 +35,8 @@ private:
 class EventDispatcher : public Singleton<EventDispatcher>
 {
 public:
-    /// Appends `handler` to the handlers of `eventType` (the same handler twice runs twice per raise).
+    /// Appends `handler` to the handlers of `eventType` (the same handler twice runs twice per raise); an empty
+    /// handler is ignored.
     void AddListener(EnumEventType eventType, EventHandler handler);
     /// Removes the last handler equal to `handler`; an id left without handlers loses its entry.
     void RemoveListener(EnumEventType eventType, const EventHandler& handler);

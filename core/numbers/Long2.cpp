@@ -41,6 +41,31 @@ int64_t RoundExponent(double v)
     return static_cast<int64_t>(std::nearbyint(l));
 }
 
+// Exponent arithmetic that stops at the ends of the 64-bit range instead of wrapping.
+int64_t SaturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return sum;
+}
+
+int64_t SaturatingSub(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        return b < 0 ? INT64_MAX : INT64_MIN;
+    }
+    return difference;
+}
+
+// An amount that is no number: logged as an unreadable amount text is; the caller makes it zero.
+void LogNotFinite(std::string_view text)
+{
+    engine::Log::Error("long " + std::string(text) + "溢出Value was either too large or too small for a Single.");
+}
+
 // The normalisation of a raw mantissa and exponent, with the zero test that addition, multiplication and division
 // make first.
 Long2 PreNormalised(float r, int64_t s)
@@ -49,7 +74,7 @@ Long2 PreNormalised(float r, int64_t s)
         return Long2::zero;
     }
     const int64_t k = RoundExponent(r);
-    return Long2::Convert(Long2::Raw(static_cast<float>(static_cast<double>(r) / PowerOfTen(k)), s + k));
+    return Long2::Convert(Long2::Raw(static_cast<float>(static_cast<double>(r) / PowerOfTen(k)), SaturatingAdd(s, k)));
 }
 
 // A value from a number in double precision: its exponent, then the normalisation of the scaled mantissa.
@@ -73,8 +98,8 @@ struct Aligned
 Aligned Align(const Long2& lhs, const Long2& rhs)
 {
     const int64_t m = lhs.y > rhs.y ? lhs.y : rhs.y;
-    return {static_cast<float>(PowerOfTen(lhs.y - m) * static_cast<double>(lhs.x)),
-            static_cast<float>(PowerOfTen(rhs.y - m) * static_cast<double>(rhs.x)), m};
+    return {static_cast<float>(PowerOfTen(SaturatingSub(lhs.y, m)) * static_cast<double>(lhs.x)),
+            static_cast<float>(PowerOfTen(SaturatingSub(rhs.y, m)) * static_cast<double>(rhs.x)), m};
 }
 
 void LogDivisionByZero()
@@ -103,6 +128,10 @@ Long2::Long2(std::string_view s)
         engine::Log::Error("long " + std::string(s) + "溢出" + e.what());
         return;
     }
+    if (!std::isfinite(c)) {
+        LogNotFinite(s);
+        return;
+    }
     if (c == 0.0f) {
         return;
     }
@@ -110,7 +139,7 @@ Long2::Long2(std::string_view s)
     if (k >= 0) {
         // Only large mantissas are scaled down; a small one keeps its digits and its exponent.
         c = static_cast<float>(static_cast<double>(c) / PowerOfTen(k));
-        exponent += k;
+        exponent = SaturatingAdd(exponent, k);
     }
     x = c;
     y = exponent;
@@ -122,9 +151,15 @@ Long2::Long2(std::string_view s)
 
 void Long2::Convert(float& x, int64_t& y)
 {
+    if (!std::isfinite(x)) {
+        LogNotFinite(Raw(x, y).ToString());
+        x = 0.0f;
+        y = 0;
+        return;
+    }
     const int64_t e = x == 0.0f ? -7 : RoundExponent(x);
     x = static_cast<float>(static_cast<double>(x) / PowerOfTen(e));
-    y += e;
+    y = SaturatingAdd(y, e);
     if (y < 0) {
         x = static_cast<float>(PowerOfTen(y) * static_cast<double>(x));
         y = 0;
@@ -157,7 +192,7 @@ Long2 operator-(const Long2& value)
 
 Long2 operator*(const Long2& lhs, const Long2& rhs)
 {
-    return PreNormalised(lhs.x * rhs.x, lhs.y + rhs.y);
+    return PreNormalised(lhs.x * rhs.x, SaturatingAdd(lhs.y, rhs.y));
 }
 
 Long2 operator*(const Long2& lhs, int n)
@@ -186,7 +221,7 @@ Long2 operator/(const Long2& lhs, const Long2& rhs)
         LogDivisionByZero();
         return lhs;
     }
-    return PreNormalised(lhs.x / rhs.x, lhs.y - rhs.y);
+    return PreNormalised(lhs.x / rhs.x, SaturatingSub(lhs.y, rhs.y));
 }
 
 Long2 operator/(const Long2& lhs, int n)
@@ -251,6 +286,14 @@ bool operator>(const Long2& lhs, const Long2& rhs)
 bool operator>=(const Long2& lhs, const Long2& rhs)
 {
     return (lhs - rhs).x >= 0.0f;
+}
+
+void Long2::OnAfterDeserialize()
+{
+    if (!std::isfinite(x)) {
+        LogNotFinite(ToString());
+        *this = zero;
+    }
 }
 
 bool Long2::Equals(const std::any& obj) const

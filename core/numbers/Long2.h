@@ -3,6 +3,7 @@
 #include "engine/base/Fields.h"
 
 #include <any>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ namespace Foundation {
 /// digits (3,162,277.66 to 31,622,776.6). Arithmetic is exactly the single- and double-precision steps of the
 /// definitions in Long2.cpp, so results match to the last bit everywhere. Text form "x,y", the mantissa printed with
 /// at most 7 significant digits ("0,0", "5,0", "1.234568E+07,1").
+///
+/// Limits: exponent sums and differences saturate at the 64-bit range; a mantissa that would not be finite
+/// (infinity, NaN, such as 5 / 1e-40 or the text "Infinity") is logged like an unreadable amount and gives zero.
 struct Long2
 {
     /// The mantissa.
@@ -26,8 +30,24 @@ struct Long2
     /// The decimal exponent.
     int64_t y = 0;
 
-    /// Saved and read as exactly these two fields.
-    ENGINE_FIELDS(Long2, x, y)
+    /// Saved and read as exactly these two fields. A mantissa that is not finite, which only a value set by hand can
+    /// hold, is written as zero: JSON has no such number, and a null amount could not be read back.
+    static constexpr size_t kFieldCount = 2;
+    template <class Visitor> void VisitFields(Visitor&& visitor)
+    {
+        visitor(std::string_view("x"), x);
+        visitor(std::string_view("y"), y);
+    }
+    template <class Visitor> void VisitFields(Visitor&& visitor) const
+    {
+        const bool finite = std::isfinite(x);
+        const float storedX = finite ? x : 0.0f;
+        const int64_t storedY = finite ? y : 0;
+        visitor(std::string_view("x"), storedX);
+        visitor(std::string_view("y"), storedY);
+    }
+    /// Once read: a mantissa beyond the float range is an unreadable amount (logged as the text parser does, zero).
+    void OnAfterDeserialize();
 
     /// Zero.
     static const Long2 zero;
@@ -57,9 +77,9 @@ struct Long2
     explicit Long2(float v);
     /// The value v.
     explicit Long2(double v);
-    /// Reads the "x,y" text form (a text without a comma is a mantissa with exponent 0). An unreadable mantissa is
-    /// logged and gives zero; an unreadable exponent throws the parse error (engine::FormatException or
-    /// engine::OverflowException). The result is not normalised: "5,3" stays (5, 3).
+    /// Reads the "x,y" text form (a text without a comma is a mantissa with exponent 0). An unreadable or
+    /// non-finite mantissa is logged and gives zero; an unreadable exponent throws the parse error
+    /// (engine::FormatException or engine::OverflowException). The result is not normalised: "5,3" stays (5, 3).
     explicit Long2(std::string_view s);
     /// As the string_view form.
     explicit Long2(const std::string& s) : Long2(std::string_view(s)) {}

@@ -1,9 +1,134 @@
 #include "core/util/StringUtils.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 
-#include <regex>
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+std::string Pcre2Message(int code)
+{
+    std::array<PCRE2_UCHAR, 256> buffer{};
+    pcre2_get_error_message(code, buffer.data(), buffer.size());
+    return reinterpret_cast<const char*>(buffer.data());
+}
+
+// A compiled regular expression over UTF-8 text (Perl-compatible, as PCRE2 reads it, with Unicode classes). The
+// matcher keeps its backtracking on the heap rather than the stack, so a text of any length is safe to search. A
+// text that is not valid UTF-8 is searched byte by byte instead.
+class Pattern
+{
+public:
+    Pattern(std::string_view pattern, bool ignoreCase)
+    {
+        const uint32_t caseless = ignoreCase ? PCRE2_CASELESS : 0;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        utf_.reset(Compile(pattern, PCRE2_UTF | PCRE2_UCP | caseless, error, offset));
+        if (!utf_) {
+            throw std::invalid_argument("bad regular expression '" + std::string(pattern) + "' at " +
+                                        std::to_string(offset) + ": " + Pcre2Message(error));
+        }
+        bytes_.reset(Compile(pattern, caseless, error, offset));
+    }
+
+    // Calls found(start, end, ovector, pairs) for each match from left to right, not overlapping; an empty match
+    // moves on by one character. Stops when found returns false.
+    template <class Fn> void ForEachMatch(std::string_view text, Fn&& found) const
+    {
+        const pcre2_code* code = utf_.get();
+        std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+            pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
+        const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+        // The text is checked for valid UTF-8 once, by the first search; later ones start at character boundaries.
+        uint32_t options = 0;
+        PCRE2_SIZE from = 0;
+        while (from <= text.size()) {
+            int rc = pcre2_match(code, subject, text.size(), from, options, data.get(), nullptr);
+            if (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21 && code == utf_.get() && bytes_) {
+                code = bytes_.get();
+                data.reset(pcre2_match_data_create_from_pattern(code, nullptr));
+                rc = pcre2_match(code, subject, text.size(), from, 0, data.get(), nullptr);
+            }
+            options = PCRE2_NO_UTF_CHECK;
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                return;
+            }
+            if (rc < 0) {
+                engine::Log::Warning("A regular expression gave up on a text of " + std::to_string(text.size()) +
+                                     " bytes: " + Pcre2Message(rc));
+                return;
+            }
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+            const size_t start = ovector[0];
+            const size_t end = ovector[1];
+            if (!found(start, end, ovector, static_cast<size_t>(rc))) {
+                return;
+            }
+            from = end;
+            if (end == start) {
+                if (end >= text.size()) {
+                    return;
+                }
+                from = end + 1;
+                while (code == utf_.get() && from < text.size() &&
+                       (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+                    ++from;
+                }
+            }
+        }
+    }
+
+    bool Search(std::string_view text) const
+    {
+        bool any = false;
+        ForEachMatch(text, [&](size_t, size_t, const PCRE2_SIZE*, size_t) {
+            any = true;
+            return false;
+        });
+        return any;
+    }
+
+    std::string RemoveAll(std::string_view text) const
+    {
+        std::string out;
+        size_t last = 0;
+        ForEachMatch(text, [&](size_t start, size_t end, const PCRE2_SIZE*, size_t) {
+            out.append(text, last, start - last);
+            last = end;
+            return true;
+        });
+        if (last == 0) {
+            return std::string(text);
+        }
+        out.append(text, last, std::string_view::npos);
+        return out;
+    }
+
+private:
+    static pcre2_code* Compile(std::string_view pattern, uint32_t options, int& error, PCRE2_SIZE& offset)
+    {
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset,
+                             nullptr);
+    }
+
+    struct Free
+    {
+        void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+    };
+    std::unique_ptr<pcre2_code, Free> utf_;
+    // The same pattern over bytes, for texts that are not UTF-8; null when it has no byte form.
+    std::unique_ptr<pcre2_code, Free> bytes_;
+};
+
+} // namespace
 
 std::vector<std::string> StringUtils::GetString2List(std::string_view str, char32_t sep, bool toLower)
 {
@@ -141,23 +266,22 @@ std::vector<std::string> StringUtils::SplitMulti(std::string_view str, const std
     if (str.empty()) {
         return out;
     }
-    const std::string text(str);
-    const std::regex re(pattern);
+    const Pattern re(pattern, false);
     size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m.length(0) == 0) {
-            continue;
+    re.ForEachMatch(str, [&](size_t start, size_t end, const PCRE2_SIZE* ovector, size_t pairs) {
+        if (end == start) {
+            return true;
         }
-        out.push_back(text.substr(last, static_cast<size_t>(m.position(0)) - last));
-        for (size_t g = 1; g < m.size(); ++g) {
-            if (m[g].matched) {
-                out.push_back(m[g].str());
+        out.emplace_back(str.substr(last, start - last));
+        for (size_t g = 1; g < pairs; ++g) {
+            if (ovector[2 * g] != PCRE2_UNSET) {
+                out.emplace_back(str.substr(ovector[2 * g], ovector[2 * g + 1] - ovector[2 * g]));
             }
         }
-        last = static_cast<size_t>(m.position(0) + m.length(0));
-    }
-    out.push_back(text.substr(last));
+        last = end;
+        return true;
+    });
+    out.emplace_back(str.substr(last));
     return out;
 }
 
@@ -192,8 +316,7 @@ bool StringUtils::QuickValidate(const std::string& pattern, std::string_view val
     if (value.empty()) {
         return false;
     }
-    const std::string text(value);
-    return std::regex_search(text, std::regex(pattern));
+    return Pattern(pattern, false).Search(value);
 }
 
 int StringUtils::StrLength(std::string_view input)
@@ -228,7 +351,8 @@ std::string StringUtils::ClipString(std::string_view input, int len)
 std::string StringUtils::HtmlToTxt(std::string_view html)
 {
     static const char* const kPatterns[] = {
-        R"(<script[^>]*?>.*?</script>)",
+        // "<script[^>]*?>.*?</script>", written so that the matcher keeps no place to go back to per character.
+        R"(<script[^>]*+>(?:[^<\n]++|<(?!/script>))*+</script>)",
         R"(<(/\s*)?!?((\w+:)?\w+)(\s+((\w+:)?[\w-]+)(\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))?)*\s*(/\s*)?>)",
         R"(([\r\n])[\s]+)",
         R"(&(quot|#34);)",
@@ -244,9 +368,16 @@ std::string StringUtils::HtmlToTxt(std::string_view html)
         R"(-->)",
         R"(<!--.*\n)",
     };
+    static const std::vector<Pattern> kCompiled = [] {
+        std::vector<Pattern> compiled;
+        for (const char* pattern : kPatterns) {
+            compiled.emplace_back(pattern, true);
+        }
+        return compiled;
+    }();
     std::string text(html);
-    for (const char* pattern : kPatterns) {
-        text = std::regex_replace(text, std::regex(pattern, std::regex::ECMAScript | std::regex::icase), "");
+    for (const Pattern& pattern : kCompiled) {
+        text = pattern.RemoveAll(text);
     }
     text = engine::Replace(text, "<", "");
     text = engine::Replace(text, ">", "");

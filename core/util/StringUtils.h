@@ -11,7 +11,9 @@
 #include <vector>
 
 /// Splitting, joining, width-aware clipping, full-width and half-width forms, and validation of UTF-8 text.
-/// Characters are code points. Regular expressions use the ECMAScript grammar.
+/// Characters are code points. Regular expressions are Perl-compatible (PCRE2, with Unicode classes), matched
+/// without recursion so that a text of any length is safe; a pattern that does not compile throws
+/// std::invalid_argument.
 class StringUtils
 {
 public:

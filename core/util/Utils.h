@@ -7,6 +7,7 @@
 #include "engine/base/Vector3.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,18 @@
 namespace engine {
 class Material;
 class GameObject;
+} // namespace engine
+
+namespace pugi {
+class xml_document;
 }
+
+/// Raised for XML text that does not parse.
+class XmlException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// Paths and files below the application's folders, UTF-8 bytes, colour conversions and line intersection.
 class Utils
@@ -35,6 +47,13 @@ public:
     static std::vector<std::string> GetAllFileFullNameInDir(std::string_view dir, std::string_view pattern);
     /// The streaming assets folder followed by "/", as a "file://" address except on the phone.
     static std::string GetStreamingAssetsPath();
+    /// The XML document in the streaming assets folder at `xmlfile` (the folder's path followed by it, so it starts
+    /// with "/"); an empty document, with the failure in the log, when the file is missing or does not parse.
+    static std::unique_ptr<pugi::xml_document> GetLocalXmlDoc(std::string_view xmlfile);
+    /// The document written with indentation, as UTF-8 text.
+    static std::string ConvertXmlToString(const pugi::xml_document& doc);
+    /// The document parsed from UTF-8 bytes; throws XmlException when they do not parse.
+    static std::unique_ptr<pugi::xml_document> ConvertByteArrayToXmlDoc(const std::vector<uint8_t>& bytes);
     /// The text of UTF-8 bytes (ill-formed sequences become U+FFFD).
     static std::string UTF8ByteArrayToString(const std::vector<uint8_t>& bytes);
     /// The UTF-8 bytes of a text.

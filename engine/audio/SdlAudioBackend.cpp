@@ -7,7 +7,45 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA's own error handler prints every step of a failed device search to standard error (a dozen lines on a
+// machine without a sound card). SDL loads ALSA at run time, so the quiet handler is set through the same library
+// before SDL opens it; the one line that counts is the warning of the audio system.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa()
+{
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) {
+            return false;
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set == nullptr) {
+            dlclose(alsa);
+            return false;
+        }
+        // The library stays loaded, so that the handler stays set when SDL loads and unloads it.
+        set(&QuietAlsaHandler);
+        return true;
+    }();
+    (void)done;
+}
+#else
+void QuietAlsa() {}
+#endif
+
+} // namespace
 
 SdlAudioBackend::~SdlAudioBackend()
 {
@@ -17,6 +55,7 @@ SdlAudioBackend::~SdlAudioBackend()
 bool SdlAudioBackend::Open(AudioRenderer& renderer, int sampleRate, int bufferFrames, std::string& error)
 {
     Close();
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio could not start: ") + SDL_GetError();
         return false;

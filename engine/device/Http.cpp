@@ -44,6 +44,26 @@ HttpResponse Http::Get(const std::string& url, std::chrono::milliseconds timeout
     return Run(request, nullptr);
 }
 
+std::string FileUrl(std::string_view path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') ||
+                           std::string_view("-._~/!$&'()*+,;=:@").find(c) != std::string_view::npos;
+        if (plain) {
+            url.push_back(c);
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[byte >> 4]);
+            url.push_back(kHex[byte & 15]);
+        }
+    }
+    return url;
+}
+
 std::shared_ptr<HttpOperation> Http::Start(HttpRequest request)
 {
     auto operation = std::make_shared<HttpOperation>();

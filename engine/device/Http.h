@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,10 @@ private:
     std::condition_variable doneSignal_;
     HttpResponse response_;
 };
+
+/// The file address of a local path: "file://" followed by the path, with every byte that an address cannot hold as
+/// it is (blanks, '%', '#', '?', non-ASCII bytes...) percent-encoded; "/" stays.
+std::string FileUrl(std::string_view path);
 
 /// Web requests through libcurl. Safe from any thread.
 class Http

@@ -67,6 +67,26 @@ Texture2D::Texture2D(const Texture2D& other)
     SetName(other.Name());
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vector<Color32> pixels,
+                                                 TextureFormat format, bool mipChain)
+{
+    if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Error("Texture2D::FromPixels: " + std::to_string(pixels.size()) + " pixels do not make a texture of " +
+                   std::to_string(width) + " x " + std::to_string(height) + ".");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(1, 1, format, mipChain);
+    texture->width_ = width;
+    texture->height_ = height;
+    if (format != TextureFormat::RGBA32 && format != TextureFormat::ARGB32) {
+        for (Color32& c : pixels) {
+            c = texture->Quantize(c);
+        }
+    }
+    texture->pixels_ = std::move(pixels);
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

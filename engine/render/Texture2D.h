@@ -43,6 +43,10 @@ public:
     /// A copy with its own pixels (not uploaded yet).
     Texture2D(const Texture2D& other);
 
+    /// A texture holding `pixels` (width x height of them, row by row from the bottom), taken over without a copy when
+    /// the format stores all four channels; null (logged) when the count does not match the size. Not uploaded.
+    static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels,
+                                                 TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
     /// A texture decoded from a PNG or JPEG file; null (with an error in the log) when it cannot be read.
     static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& file);
     /// 1x1 textures the renderer uses for missing textures.

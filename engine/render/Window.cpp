@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -62,8 +64,26 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         // No display server: SDL draws into EGL pbuffers.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // A window nobody can see is no window: without a display SDL would fall back to drawing off-screen, after
+    // its display servers' own complaints. A driver asked for by name is taken as it is.
+    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverAsked = askedDriver != nullptr && askedDriver[0] != '\0';
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!options.headless && !driverAsked && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        error = "no display found";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.headless && !driverAsked && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display found";
         return nullptr;
     }
     // SDL's video and one more hold on its GL library than the windows' own stay until the process ends: a window

@@ -24,17 +24,17 @@ namespace engine::json {
 void ReadContext::Error(std::string_view what)
 {
     ++errors;
+    std::string message = source.empty() ? std::string() : source + ": ";
+    const std::string where = Where();
+    if (!where.empty()) {
+        message += where + ": ";
+    }
+    message += what;
     if (!logErrors) {
+        messages.push_back(std::move(message));
         return;
     }
-    std::string line = source.empty() ? std::string("JSON") : source;
-    std::string where = Where();
-    if (!where.empty()) {
-        line += ": " + where;
-    }
-    line += ": ";
-    line += what;
-    Log::Error(line);
+    Log::Error(source.empty() ? "JSON: " + message : message);
 }
 
 std::string ReadContext::Where() const
@@ -115,6 +115,10 @@ std::string Describe(const Json& j)
     std::string text = j.dump();
     if (text.size() > 60) {
         text = text.substr(0, 57) + "...";
+    }
+    // null names itself; other values go after their kind ("string \"x\"", "number 5").
+    if (j.is_null()) {
+        return text;
     }
     return std::string(j.type_name()) + " " + text;
 }

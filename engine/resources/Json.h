@@ -54,14 +54,16 @@ struct ReadContext
     std::vector<std::string> path;
     /// Number of errors reported so far.
     int errors = 0;
-    /// Whether errors are logged (tests of the reader may turn it off).
+    /// Whether errors are logged; when off they are kept in `messages`, for a caller that reports them itself.
     bool logErrors = true;
+    /// The errors that were not logged, each "<a.b.c>: <what>" (after "<source>: " when a source is set).
+    std::vector<std::string> messages;
     /// Resolves {"ref": ...} values; null where object references are not allowed.
     RefReader* refs = nullptr;
     /// Resolves {"asset": ...} values; null to use the resources of the assets folder.
     AssetReader* assets = nullptr;
 
-    /// Reports a bad value: "<source>: <a.b.c>: <what>", logged as an error.
+    /// Reports a bad value: "<source>: <a.b.c>: <what>", logged as an error (or kept, see logErrors).
     void Error(std::string_view what);
     /// "a.b.c" of the current position.
     std::string Where() const;

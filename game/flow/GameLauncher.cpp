@@ -56,7 +56,9 @@ void GameLauncher::OnApplicationPause(bool pause)
         player.UpdateLoginTime();
         return;
     }
-    player.SetLoginTime(NetworkClock::Now());
+    // A run that went on past midnight gets the new day's reset before the new date is stamped and saved;
+    // stamping alone would make the next resume find no change and lose that day.
+    player.UpdateLoginTime();
     player.RecordPlayer();
     if (NotificationInfoCtrl* notifications = NotificationInfoCtrl::Instance()) {
         notifications->RegisterMessage();

@@ -585,6 +585,31 @@ public:
     /// Sets the name alone (renaming goes through OnPlayerNameChange).
     void SetPlayerName(std::string value);
 
+    // --- developer toggles (saved; only the developer panel changes them) ---
+
+    /// Developer toggle: bullets never run out.
+    bool PM_EnableInfiniteBullet() const;
+    /// Developer toggle: health never drops.
+    bool PM_EnableLockHP() const;
+    /// Developer factor of enemy numbers.
+    float PM_ZombieNumMulti() const;
+    /// Developer factor of enemy spawn intervals.
+    float PM_ZomebieCreateCDMulti() const;
+    /// Developer toggle: every screen hidden.
+    bool PM_CloseUI() const;
+    /// Flips the infinite-bullet toggle and answers the new value.
+    bool PM_SetEnableInfiniteBullet();
+    /// Flips the locked-health toggle and answers the new value.
+    bool PM_SetEnableLockHP();
+    /// Flips the screen-hiding toggle and answers the new value.
+    bool PM_SetCloseUI();
+    /// Stores the enemy-number factor and answers it.
+    float PM_SetZombieNumMulti(float value);
+    /// Stores the spawn-interval factor and answers it.
+    float PM_SetZomebieCreateCDMulti(float value);
+    /// Unlocks every stage of the table and selects the last one.
+    void PM_UnlockAllStage();
+
 private:
     friend class Singleton<PlayerMgr>;
     PlayerMgr();

@@ -4,42 +4,22 @@
 #include "platform/codec/StringEncryption.h"
 #include "settings/BuildSettings.h"
 
-#include <thread>
-#include <vector>
-
-struct JsonSerializerAPI::ReadErrors::State
+std::string JsonSerializerAPI::ReadErrorText(const engine::json::ReadContext& ctx)
 {
-    const std::thread::id thread = std::this_thread::get_id();
-    // Written only on `thread`.
-    std::vector<std::string> lines;
-};
-
-JsonSerializerAPI::ReadErrors::ReadErrors() : state_(std::make_shared<State>())
-{
-    subscription_ = engine::Log::Subscribe([state = state_](const engine::LogEntry& entry) {
-        // Other threads log too; only what the reader writes on the reading thread belongs to this read.
-        if (entry.level == engine::LogLevel::Error && std::this_thread::get_id() == state->thread) {
-            state->lines.push_back(entry.text);
-        }
-    });
-}
-
-JsonSerializerAPI::ReadErrors::~ReadErrors()
-{
-    engine::Log::Unsubscribe(subscription_);
-}
-
-std::string JsonSerializerAPI::ReadErrors::Text(int errorCount) const
-{
-    if (state_->lines.empty()) {
-        return std::to_string(errorCount) + " value(s) did not fit their fields";
-    }
+    // A table broken throughout would make a line of thousands of messages: the first few tell what is wrong.
+    constexpr size_t kShown = 5;
     std::string text;
-    for (const std::string& line : state_->lines) {
+    for (size_t i = 0; i < ctx.messages.size() && i < kShown; ++i) {
         if (!text.empty()) {
-            text += '\n';
+            text += "; ";
         }
-        text += line;
+        text += ctx.messages[i];
+    }
+    if (ctx.messages.size() > kShown) {
+        text += "; and " + std::to_string(ctx.messages.size() - kShown) + " more";
+    }
+    if (text.empty()) {
+        text = std::to_string(ctx.errors) + " value(s) did not fit their fields";
     }
     return text;
 }

@@ -3,7 +3,6 @@
 #include "engine/resources/Json.h"
 #include "platform/codec/JsonSerializerException.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,17 +19,17 @@ class JsonSerializerAPI
 public:
     /// Reads a T from a configuration text. Text that does not decipher is read as plain JSON (logging "catch");
     /// a syntax error, or a value that does not fit its field, throws JsonSerializerException with the parser's or
-    /// the reader's message (the reader's messages are also logged as errors).
+    /// the reader's messages on one line. Nothing else is logged: the caller reports the failure once.
     template <class T> static T Deserialize(std::string_view serializedState)
     {
         const std::string text = Decipher(serializedState);
         engine::json::Document document = Parse(text);
         T value{};
-        ReadErrors errors;
         engine::json::ReadContext ctx;
+        ctx.logErrors = false;
         engine::json::Read(document.Root(), value, ctx);
         if (ctx.errors > 0) {
-            throw JsonSerializerException(errors.Text(ctx.errors));
+            throw JsonSerializerException(ReadErrorText(ctx));
         }
         return value;
     }
@@ -59,22 +58,8 @@ public:
     }
 
 private:
-    // Collects the error lines the record reader writes on this thread while it exists.
-    class ReadErrors
-    {
-    public:
-        ReadErrors();
-        ~ReadErrors();
-        ReadErrors(const ReadErrors&) = delete;
-        ReadErrors& operator=(const ReadErrors&) = delete;
-        std::string Text(int errorCount) const;
-
-    private:
-        struct State;
-        std::shared_ptr<State> state_;
-        int subscription_ = -1;
-    };
-
+    // The reader's messages joined on one line ("[0].id: expected an integer, found null; ...").
+    static std::string ReadErrorText(const engine::json::ReadContext& ctx);
     static std::string Decipher(std::string_view serializedState);
     static engine::json::Document Parse(std::string_view text);
     static std::string Print(const engine::json::Json& root, bool isPretty, bool isEncryption);

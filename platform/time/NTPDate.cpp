@@ -19,6 +19,7 @@ struct ServerConfig
 {
     std::string host;
     uint16_t port = NTPDate::NTP_SERVER_PORT;
+    engine::net::UdpExchange::Resolver resolver;
 };
 
 ServerConfig& Server()
@@ -89,6 +90,11 @@ void NTPDate::SetServer(std::string host, uint16_t port)
     config.port = port;
 }
 
+void NTPDate::SetResolver(engine::net::UdpExchange::Resolver resolver)
+{
+    Server().resolver = std::move(resolver);
+}
+
 NTPDate::NTPDate() : updateTime(GetSystemUptime()), lastSytemUptime(updateTime) {}
 
 NTPDate::~NTPDate()
@@ -145,7 +151,8 @@ void NTPDate::RefreshNetworkTimeAsync()
     resultCollected_ = false;
     try {
         const auto timeout = std::chrono::milliseconds(static_cast<int64_t>(NTP_RECEIVE_TIMEOUT * 1000.0f));
-        udpClient->Start(NTP_SERVER(), ServerPort(), std::move(request), timeout);
+        udpClient->Start(NTP_SERVER(), ServerPort(), std::move(request), timeout, engine::net::IpFamily::V4,
+                         Server().resolver);
     } catch (const std::system_error& e) {
         // No thread could be made: the request ended before it began.
         engine::Log::Warning(std::string("Cannot get time via NTP: ") + e.what());
@@ -237,20 +244,22 @@ void NTPDate::UseDeviceTime()
 
 void NTPDate::StopRequests()
 {
+    // All are woken first, so that they end together; a request still looking the server up is left to end on its
+    // own and is forgotten here (its thread holds what it needs).
     if (udpClient) {
         udpClient->Wake();
     }
     for (const auto& exchange : retired_) {
         exchange->Wake();
     }
-    if (udpClient) {
-        udpClient->Join();
+    if (udpClient && udpClient->Stop()) {
         CollectResult();
     }
     for (const auto& exchange : retired_) {
-        exchange->Join();
+        exchange->Stop();
     }
     ReapRetired();
+    retired_.clear();
 }
 
 void NTPDate::Awake()

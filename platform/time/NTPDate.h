@@ -3,16 +3,13 @@
 #include "core/base/MonoSingleton.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Event.h"
+#include "engine/device/UdpExchange.h"
 #include "engine/scene/Coroutine.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine::net {
-class UdpExchange;
-} // namespace engine::net
 
 namespace Foundation {
 
@@ -27,7 +24,8 @@ namespace Foundation {
 ///
 /// An answer shorter than 48 bytes counts as no answer; one dated 1970 or earlier is ignored (the clock stays as it
 /// was, without fallback). The server is a build setting that SetServer replaces (the command line's --ntp-host).
-/// The main thread never waits for the network: the request thread is woken and joined at quit.
+/// The main thread never waits for the network: at quit the request thread is woken and joined, unless it is still
+/// looking the server's name up, which nothing can cut short; it then ends on its own once the look-up returns.
 class NTPDate : public MonoSingleton<NTPDate>
 {
 public:
@@ -49,6 +47,8 @@ public:
     /// Replaces the server of later requests; call before the clock is first used (--ntp-host). An empty host
     /// restores the build setting.
     static void SetServer(std::string host, uint16_t port = NTP_SERVER_PORT);
+    /// Replaces the name look-up of later requests (tests); empty restores the system's.
+    static void SetResolver(engine::net::UdpExchange::Resolver resolver);
 
     /// Raised once, on the main thread, when the clock first holds a time.
     engine::Event<> OnTimeInitialized;
@@ -84,9 +84,9 @@ public:
     void Update() override;
     /// On resume: asks again when the real-time counter went back since the last read of Date.
     void OnApplicationPause(bool paused) override;
-    /// Wakes and joins the request threads.
+    /// Ends the requests without waiting on a name look-up.
     void OnApplicationQuit() override;
-    /// Wakes and joins the request threads.
+    /// Ends the requests without waiting on a name look-up.
     void OnDestroy() override;
 
 private:

@@ -2,6 +2,7 @@
 // game itself starts from the launcher scene, makes and reloads its save, and stops cleanly on broken data.
 
 #include "engine/render/Texture2D.h"
+#include "game/player/PlayerSave.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,10 +23,12 @@ struct RunResult
     std::string output;
 };
 
-RunResult RunGame(const std::string& arguments)
+/// Runs the game with `arguments` in the environment changed by `environment` (as env(1) takes it).
+RunResult RunGame(const std::string& arguments,
+                  const std::string& environment = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy")
 {
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE +
-                          "' --assets '" + TARNWOOD_GAME_ASSETS + "' " + arguments + " 2>&1";
+    std::string command =
+        "env " + environment + " '" + TARNWOOD_EXE + "' --assets '" + TARNWOOD_GAME_ASSETS + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -60,6 +64,35 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+/// The lines of an output that are not the game's own ("[Level] ..." log lines and "tarnwood: ..." messages):
+/// what libraries printed by themselves.
+std::vector<std::string> ForeignLines(const std::string& output)
+{
+    std::vector<std::string> foreign;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) {
+            end = output.size();
+        }
+        const std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.front() != '[' && line.rfind("tarnwood: ", 0) != 0) {
+            foreign.push_back(line);
+        }
+        start = end + 1;
+    }
+    return foreign;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
 
 int Saturation(const engine::Color& c)
 {
@@ -132,6 +165,74 @@ TEST_F(AppSmoke, AScriptedKeySwitchesTheDemoGrade)
 }
 #endif
 
+#if TARNWOOD_HAS_INPUT
+TEST_F(AppSmoke, TheDeveloperPanelOpensOverTheLobbyAndItsScriptedPressesReachTheSave)
+{
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    const std::string arguments = "--headless --frames 150 --data-dir '" + data.string() + "' --ntp-host 127.0.0.1";
+    RunResult plain = RunGame(arguments);
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("developer panel"), std::string::npos) << "no panel without the option";
+    Tarnwood::Player before;
+    {
+        Tarnwood::PlayerSave first(data / "player.esl");
+        ASSERT_TRUE(first.Open());
+        ASSERT_TRUE(first.Load(before));
+    }
+
+    RunResult run = RunGame(arguments + " --dev-panel --input '" + TARNWOOD_SOURCE_DIR +
+                            "/tests/app/DevPanel.input' --screenshot 135:" + File("panel.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("The developer panel is ready."), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("is not a number; the enemy-count factor stays 1."), std::string::npos) << run.output;
+    Tarnwood::PlayerSave save(data / "player.esl");
+    ASSERT_TRUE(save.Open());
+    Tarnwood::Player after;
+    ASSERT_TRUE(save.Load(after));
+    using Tarnwood::CoinType;
+    using Tarnwood::PropType;
+    EXPECT_EQ(after.coinCountDic[CoinType::money], before.coinCountDic[CoinType::money] + Foundation::Long2(2000000));
+    EXPECT_EQ(after.coinCountDic[CoinType::gold], before.coinCountDic[CoinType::gold] + Foundation::Long2(1000000));
+    EXPECT_EQ(after.propCountDic[PropType::grenade], before.propCountDic[PropType::grenade] + Foundation::Long2(50));
+    EXPECT_EQ(after.propCountDic[PropType::treat], before.propCountDic[PropType::treat] + Foundation::Long2(50));
+    EXPECT_GT(after.weaponsPiece.Count(), 0u);
+    for (const auto& [id, pieces] : after.weaponsPiece) {
+        const int had = before.weaponsPiece.ContainsKey(id) ? before.weaponsPiece[id] : 0;
+        EXPECT_EQ(pieces, had + 1) << "weapon " << id;
+    }
+    EXPECT_GT(after.currentStageNum, 1) << "every stage unlocked";
+    EXPECT_TRUE(after.pm_enableInfiniteBullet);
+    EXPECT_TRUE(after.pm_enableLockHP);
+    EXPECT_TRUE(after.pm_closeUI);
+    EXPECT_EQ(after.pm_zombieNumMulti, 1.0f);
+    auto shot = engine::Texture2D::FromFile(File("panel.png"));
+    ASSERT_TRUE(shot);
+    // The panel's title bar stands over the lobby's backdrop.
+    EXPECT_NE(engine::Color32(shot->GetPixel(270, 770)), engine::Color32(shot->GetPixel(270, 900)));
+}
+
+TEST_F(AppSmoke, TheHelpersDemoPlaysItsScriptFromTheGuideToTheJoystick)
+{
+    RunResult run =
+        RunGame("--scene Scenes/HelpersDemo --headless --frames 110 --data-dir '" + File("data") + "' --input '" +
+                TARNWOOD_SOURCE_DIR + "/tests/app/HelpersDemo.input' --screenshot 14:" + File("guide.png") +
+                " --screenshot 110:" + File("after.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto guide = engine::Texture2D::FromFile(File("guide.png"));
+    auto after = engine::Texture2D::FromFile(File("after.png"));
+    ASSERT_TRUE(guide && after);
+    auto brightness = [](const engine::Color& c) { return c.r + c.g + c.b; };
+    // Under the guide's mask only the Crowd button is lit; once the guide is over the Throw button is too.
+    EXPECT_GT(brightness(guide->GetPixel(320, 247)), brightness(guide->GetPixel(320, 160)) + 0.5f);
+    EXPECT_GT(brightness(after->GetPixel(320, 160)), brightness(guide->GetPixel(320, 160)) + 0.2f);
+}
+#endif
+
 TEST_F(AppSmoke, TheGameMakesItsSaveOnAFirstRunReachesTheLobbyAndLoadsTheSaveOnTheNext)
 {
     const std::filesystem::path data = dir_ / "data";
@@ -153,6 +254,45 @@ TEST_F(AppSmoke, TheGameMakesItsSaveOnAFirstRunReachesTheLobbyAndLoadsTheSaveOnT
     EXPECT_NE(second.output.find("Loaded the player record."), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Created a new player record."), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Procedure Launch -> Main"), std::string::npos) << second.output;
+}
+
+TEST_F(AppSmoke, ScriptedRunsWithoutASoundCardAreQuiet)
+{
+    // No audio driver asked for: a run without rendering, from an empty folder, twice (a new save, then a loaded
+    // one), mixes into the null output and writes no error and nothing of the libraries'.
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    const std::string arguments = "--no-render --frames 300 --data-dir '" + data.string() + "' --ntp-host 127.0.0.1";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const RunResult result = RunGame(arguments, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("[Error]"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("[Exception]"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("Audio: "), std::string::npos) << result.output;
+        EXPECT_EQ(ForeignLines(result.output), std::vector<std::string>{}) << result.output;
+    }
+}
+
+TEST_F(AppSmoke, AWindowedRunWithoutASoundDeviceWarnsOnceAndTheLibrariesStayQuiet)
+{
+    // A window on an explicitly asked driver, and no audio driver asked for: the sound device is tried.
+    const RunResult result = RunGame("--frames 5 --data-dir '" + File("data") + "' --ntp-host 127.0.0.1",
+                                     "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LE(CountOf(result.output, "Audio: "), 1u) << result.output;
+    EXPECT_EQ(ForeignLines(result.output), std::vector<std::string>{}) << result.output;
+}
+
+TEST_F(AppSmoke, WithoutADisplayAWindowedRunSaysSoInOneLineAndFails)
+{
+    const RunResult result =
+        RunGame("--frames 5 --data-dir '" + File("data") + "'",
+                "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy");
+    EXPECT_NE(result.exitCode, 0) << result.output;
+    EXPECT_EQ(CountOf(result.output, "\n"), 1u) << result.output;
+    EXPECT_NE(result.output.find("no display found"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--headless renders off-screen"), std::string::npos) << result.output;
 }
 
 TEST_F(AppSmoke, ABrokenTableStopsTheGameWithOneClearMessageAndNoSave)
@@ -197,4 +337,64 @@ TEST_F(AppSmoke, AMissingAssetsFolderIsAClearError)
     int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(output.find("does not exist"), std::string::npos) << output;
+}
+
+TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
+{
+    RunResult run = RunGame("--scene Scenes/BattleViewDemo --data-dir '" + File("data") +
+                            "' --headless --frames 212 --screenshot 150:" + File("scope.png") + " --screenshot 212:" +
+                            File("hit.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto scope = engine::Texture2D::FromFile(File("scope.png"));
+    auto hit = engine::Texture2D::FromFile(File("hit.png"));
+    ASSERT_TRUE(scope && hit);
+    // The scope's frame covers the screen's top; its window shows the scene.
+    const engine::Color32 frame(scope->GetPixel(10, 950));
+    EXPECT_LT(frame.r + frame.g + frame.b, 40);
+    const engine::Color32 window(scope->GetPixel(270, 600));
+    EXPECT_GT(window.r + window.g + window.b, 200);
+    // The hit overlay reddens the screen's edge.
+    const engine::Color32 edge(hit->GetPixel(4, 480));
+    EXPECT_GT(edge.r, edge.g + 60);
+}
+
+TEST_F(AppSmoke, AFirstRunShowsTheLoadingPageWhileTheLobbyLoads)
+{
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    RunResult run = RunGame("--headless --data-dir '" + data.string() + "' --ntp-host 127.0.0.1 --frames 12 " +
+                            "--screenshot 8:" + File("loading.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto shot = engine::Texture2D::FromFile(File("loading.png"));
+    ASSERT_TRUE(shot);
+    // The page's amber title and emblem over its navy backdrop.
+    int amber = 0;
+    for (int y = 480; y < 960; y += 2) {
+        for (int x = 0; x < 540; x += 2) {
+            engine::Color32 c(shot->GetPixel(x, y));
+            amber += c.r > 200 && c.g > 130 && c.g < 200 && c.b < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(amber, 500);
+    EXPECT_EQ(engine::Color32(shot->GetPixel(4, 4)).b > 40, true) << "the backdrop is navy, not black";
+}
+
+TEST_F(AppSmoke, TheSharedScreensShowcasePlaysItsScriptWithoutAnError)
+{
+    const std::string script = std::string(TARNWOOD_SOURCE_DIR) + "/tests/screens/SharedScreensDemo.input";
+    RunResult run =
+        RunGame("--headless --scene Scenes/SharedScreensDemo --input '" + script +
+                "' --frames 390 --screenshot 90:" + File("rewards.png") + " --screenshot 245:" + File("chest.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("left the screen unclaimed"), std::string::npos) << "every reward window was claimed";
+    for (const char* name : {"rewards.png", "chest.png"}) {
+        auto shot = engine::Texture2D::FromFile(File(name));
+        ASSERT_TRUE(shot) << name;
+        EXPECT_EQ(shot->Width(), 540);
+    }
 }

@@ -61,6 +61,11 @@ TEST_F(EventDispatcherTest, HandlersRunInSubscriptionOrderAndRemoveByObjectAndMe
     Bus().RemoveListener(EnumEventType::Event_Game_Success, {&c, &Listener::On});
     EXPECT_FALSE(Bus().Router().ContainsKey(EnumEventType::Event_Game_Success));
     EXPECT_FALSE(Bus().Router().ContainsKey(EnumEventType::Event_Game_Exit));
+
+    // An empty handler subscribes nothing and leaves no entry behind.
+    Bus().AddListener(EnumEventType::Event_Game_Exit, Tarnwood::EventHandler());
+    EXPECT_FALSE(Bus().Router().ContainsKey(EnumEventType::Event_Game_Exit));
+    Bus().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Exit));
 }
 
 TEST_F(EventDispatcherTest, ChangesDuringARaiseApplyFromTheNextRaise)

@@ -3,11 +3,14 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/resources/Json.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,70 @@ TEST(Long2Test, Parser)
 
     EXPECT_THROW(Long2("1,abc"), engine::FormatException);
     EXPECT_THROW(Long2("1,99999999999999999999"), engine::OverflowException);
+}
+
+TEST(Long2Test, ExponentsSaturateInsteadOfWrapping)
+{
+    constexpr int64_t kMax = INT64_MAX;
+    const Long2 huge = Long2::Raw(5000000.0f, kMax - 3);
+    const std::vector<Case> cases = {
+        {"the largest texts", [] { return Long2("9223372036854775807,9223372036854775807"); }, 9223372.0f, kMax},
+        {"huge x huge", [huge] { return huge * huge; }, 25000000.0f, kMax},
+        {"huge + huge", [huge] { return huge + huge; }, 10000000.0f, kMax - 3},
+        {"huge x 10^15", [huge] { return huge * Long2(int64_t{1000000000000000}); }, 5000000.0f, kMax},
+        {"5 / huge", [huge] { return Long2(5) / huge; }, 0.0f, 0},
+        {"(huge with 10 digits) normalised", [] { return Long2::Convert(Long2::Raw(1e10f, kMax)); }, 10000000.0f, kMax},
+        {"a negative raw exponent aligned", [] { return Long2::Raw(5.0f, INT64_MIN) + Long2(5); }, 5.0f, 0},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        ExpectFields(c.make(), c.x, c.y, c.what);
+        EXPECT_FALSE(capture.Any(engine::LogLevel::Error)) << c.what;
+    }
+}
+
+TEST(Long2Test, AMantissaThatIsNoNumberIsAnUnreadableAmount)
+{
+    const std::vector<std::pair<std::string, std::function<Long2()>>> cases = {
+        {"Infinity", [] { return Long2("Infinity"); }},
+        {"NaN,3", [] { return Long2("NaN,3"); }},
+        {"Infinity,0", [] { return Long2(5) / 1e-40f; }},
+        {"Infinity,0", [] { return Long2(5) * 1e300; }},
+        {"NaN,0", [] { return Long2(std::nan("")); }},
+        {"-Infinity,2", [] { return -Long2::Raw(std::numeric_limits<float>::infinity(), 2); }},
+    };
+    for (const auto& [text, make] : cases) {
+        engine::LogCapture capture;
+        ExpectFields(make(), 0.0f, 0, text);
+        EXPECT_EQ(
+            capture.Texts(engine::LogLevel::Error),
+            std::vector<std::string>{"long " + text + "溢出Value was either too large or too small for a Single."})
+            << text;
+    }
+}
+
+// A saved record with an amount.
+struct Wallet
+{
+    Long2 gold;
+    ENGINE_FIELDS(Wallet, gold)
+};
+
+TEST(Long2Test, TheSaveNeverHoldsANullAmountAndReadsAnOversizedOneAsZero)
+{
+    Wallet wallet;
+    wallet.gold = Long2::Raw(std::numeric_limits<float>::infinity(), 4);
+    const std::string text = engine::json::ToJsonText(wallet);
+    EXPECT_EQ(text.find("null"), std::string::npos) << text;
+    Wallet back;
+    back.gold = Long2(7);
+    ASSERT_TRUE(engine::json::FromJsonText(text, back, "wallet"));
+    EXPECT_TRUE(back.gold.Equals(Long2::zero)) << back.gold;
+
+    engine::LogCapture capture;
+    ASSERT_TRUE(engine::json::FromJsonText(R"({"gold": {"x": 1e39, "y": 2}})", back, "wallet"));
+    ExpectFields(back.gold, 0.0f, 0, "x 1e39");
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error).size(), 1u);
 }
 
 TEST(Long2Test, TextRoundTripKeepsSevenDigits)

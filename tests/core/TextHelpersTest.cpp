@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,35 @@ TEST(StringUtilsTest, TextHelpers)
     EXPECT_TRUE(StringUtils::IsNullOrEmpty(std::any(std::string("  "))));
     EXPECT_FALSE(StringUtils::IsNullOrEmpty(std::any(3)));
     EXPECT_TRUE(StringUtils::IsNullOrEmpty(std::string(" ")));
+}
+
+TEST(StringUtilsTest, TheRegularExpressionHelpersTakeTextsOfAnyLength)
+{
+    constexpr size_t kLong = 2 * 1024 * 1024;
+    const std::string letters(kLong, 'a');
+    const std::string digits(kLong, '7');
+    std::string pairs;
+    for (size_t i = 0; i < kLong / 2; ++i) {
+        pairs += "a1";
+    }
+    EXPECT_EQ(StringUtils::HtmlToTxt("<p class=\"x\">" + letters + "</p>"), letters);
+    EXPECT_EQ(StringUtils::HtmlToTxt("<script>" + letters + "</script>ok"), "ok");
+    EXPECT_EQ(StringUtils::HtmlToTxt("<!--" + letters + "\nok"), "ok");
+    EXPECT_EQ(StringUtils::HtmlToTxt("\n" + std::string(kLong, ' ') + "ok"), "ok");
+    EXPECT_TRUE(StringUtils::IsNumberId(digits));
+    EXPECT_FALSE(StringUtils::IsNumberId(digits + "x"));
+    EXPECT_TRUE(Utils::IsInteger(digits));
+    EXPECT_TRUE(StringUtils::QuickValidate("^[ab]+$", letters));
+    EXPECT_TRUE(StringUtils::QuickValidate("^(a|b)*$", std::string(200000, 'b')));
+    EXPECT_EQ(StringUtils::SplitMulti(pairs, "[0-9]+").size(), kLong / 2 + 1);
+    EXPECT_EQ(StringUtils::SplitMulti(letters, "(b)").size(), 1u);
+
+    // Groups come along in a split, texts are UTF-8, and a pattern that does not compile says so.
+    EXPECT_EQ(StringUtils::SplitMulti("a-b_c", "([-_])"), (std::vector<std::string>{"a", "-", "b", "_", "c"}));
+    EXPECT_EQ(StringUtils::SplitMulti("商店,背包", ","), (std::vector<std::string>{"商店", "背包"}));
+    EXPECT_TRUE(StringUtils::QuickValidate("^.{2}$", "商店"));
+    EXPECT_EQ(StringUtils::HtmlToTxt("<b>\xff\xfe</b>"), "\xff\xfe") << "a text that is not UTF-8 is read as bytes";
+    EXPECT_THROW(StringUtils::QuickValidate("(", "a"), std::invalid_argument);
 }
 
 TEST(UtilsTest, ColoursLinesAndFiles)

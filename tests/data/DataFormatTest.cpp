@@ -1,6 +1,7 @@
 // The tables as files: every key a row writes is a field of its row type, in the type's field order (the reader
 // ignores an unknown key, so a misspelt one would silently leave its field at the default).
 
+#include "platform/attribution/AdjustContentCtrl.h"
 #include "tests/data/DataTestSupport.h"
 
 #include "engine/resources/Json.h"
@@ -66,6 +67,7 @@ std::vector<std::string> FieldsOfTable(const std::string& name)
         {"NotificationInfoData", FieldNames<NotificationInfoData>},
         {"UnitConvert", FieldNames<UnitConvert>},
         {"LanguageData", FieldNames<LanguageData>},
+        {"AdjustContentData", FieldNames<Foundation::AdjustContentData>},
     };
     for (const auto& [table, fields] : tables) {
         if (table == name) {

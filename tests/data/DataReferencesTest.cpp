@@ -1,7 +1,10 @@
 // Every id a row refers to names an existing row: stages, chapters, weapons, enemies, bosses, rewards, text ids and
 // scenes (against the scene list of assets/README.md).
 
+#include "game/flow/procedures/EnterGameProcedure.h"
 #include "tests/data/DataTestSupport.h"
+#include "ui/countdown/DownTimeText.h"
+#include "ui/tips/TipsCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,38 @@ TEST(DataReferences, EveryTextIdOfARowAndOfTheScreensIsInTheLanguageTable)
                                191, 192, 195, 198, 199, 203, 204, 214, 606, 612, 615, 619, 644, 645};
     for (int id : screenTexts) {
         EXPECT_TRUE(d.HasText(id)) << "the screens name text " << id;
+    }
+}
+
+TEST(DataReferences, EveryTextTheCodeNamesIsWrittenInEveryLanguage)
+{
+    const GameData& d = Data();
+    // The ids the code names itself, by the names it gives them, and those of the UI framework's demo screens.
+    const std::pair<const char*, int> codeTexts[] = {
+        {"EnterGameProcedure::kLoadFailedTextId", EnterGameProcedure::kLoadFailedTextId},
+        {"TipsCtrl::_slotFullTipsId", TipsCtrl::_slotFullTipsId},
+        {"DownTimeText::kDayLabelTextId", DownTimeText::kDayLabelTextId},
+        {"the demo message box", 9009},
+        {"the demo message box", 9010},
+        {"the demo message box", 9011},
+        {"the demo tip", 9012},
+    };
+    for (const auto& [name, id] : codeTexts) {
+        const auto row = std::find_if(d.language.begin(), d.language.end(), [id](const auto& r) { return r.Id == id; });
+        ASSERT_NE(row, d.language.end()) << name << " names text " << id << ", which the language table lacks";
+        const std::pair<const char*, const std::string*> columns[] = {
+            {"Chinese", &row->Chinese},
+            {"ChineseSimplified", &row->ChineseSimplified},
+            {"ChineseTraditional", &row->ChineseTraditional},
+            {"English", &row->English},
+            {"Japanese", &row->Japanese},
+            {"Korean", &row->Korean},
+            {"German", &row->German},
+            {"French", &row->French},
+        };
+        for (const auto& [column, text] : columns) {
+            EXPECT_FALSE(text->empty()) << name << ": text " << id << " has no " << column;
+        }
     }
 }
 

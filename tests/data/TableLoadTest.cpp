@@ -215,7 +215,8 @@ TEST(TableFiles, EverySourceTableIsReadBySomeManager)
                                      "TrunConfig",
                                      "TreasureBoxConfig",
                                      "ChapterConfig",
-                                     "LanguageData"};
+                                     "LanguageData",
+                                     "AdjustContentData"};
     for (const auto& [name, rows] : data.chestItems) {
         reached.insert(name);
     }

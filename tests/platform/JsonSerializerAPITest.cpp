@@ -154,19 +154,19 @@ TEST(JsonSerializerAPITest, BrokenTablesThrowWithTheParserOrReaderMessage)
     }
     try {
         JsonSerializerAPI::Deserialize<std::vector<TestRow>>(
-            EncipheredByTheBuild(R"([{"id": 1}, {"id": "two"}, {"id": 3, "isBoss": 5}])"));
+            EncipheredByTheBuild(R"([{"id": 1}, {"id": "two"}, {"id": 3, "isBoss": 5}, {"id": null}])"));
         FAIL() << "a value that does not fit its field throws";
     } catch (const JsonSerializerException& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("[1].id"), std::string::npos) << message;
-        EXPECT_NE(message.find("[2].isBoss"), std::string::npos) << message;
+        EXPECT_EQ(std::string(e.what()), "[1].id: expected an integer, found string \"two\"; "
+                                         "[2].isBoss: expected true or false, found number 5; "
+                                         "[3].id: expected an integer, found null");
     }
     EXPECT_THROW(JsonSerializerAPI::Deserialize<std::vector<TestRow>>(R"({"id": 1})"), JsonSerializerException)
         << "a table is a list";
     EXPECT_THROW(JsonSerializerAPI::Deserialize<std::vector<TestRow>>(R"([{"kind": "Dragon"}])"),
                  JsonSerializerException)
         << "an enumeration value that names no member";
-    EXPECT_TRUE(log.Any(engine::LogLevel::Error)) << "the reader's messages are logged too";
+    EXPECT_FALSE(log.Any(engine::LogLevel::Error)) << "the caller reports the failure, once";
 }
 
 TEST(JsonSerializerAPITest, PlainReadingNeitherDeciphersNorChecksTheValues)

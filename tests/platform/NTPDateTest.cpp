@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,6 +163,7 @@ protected:
     {
         runtime.reset();
         NTPDate::SetServer("");
+        NTPDate::SetResolver({});
         engine::Clock::ClearOverride();
     }
 
@@ -347,6 +349,73 @@ TEST_F(NTPDateTest, ResetWhileARequestWaitsReplacesIt)
     EXPECT_EQ(clock->Date(), engine::DateTime(2024, 1, 1, engine::DateTimeKind::Utc));
     EXPECT_EQ(events, std::vector<std::string>{"initialized"}) << "the replaced request takes no fallback";
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "NTP is using device time."));
+}
+
+// A name look-up that blocks until the test lets it go, as one does on a network whose name server never answers.
+struct LookUpGate
+{
+    void Enter()
+    {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool WaitEntered()
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 5s, [this] { return entered; });
+    }
+    /// Lets the look-up go after `delay` unless the test did so before.
+    void ReleaseAfter(std::chrono::milliseconds delay)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, delay, [this] { return released; });
+        released = true;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+
+TEST_F(NTPDateTest, QuitNeverWaitsForALookUpOfTheServerName)
+{
+    FakeSntpServer server(FakeSntpServer::Mode::Answer, kNewYear2024);
+    auto gate = std::make_shared<LookUpGate>();
+    const uint16_t port = server.Port();
+    NTPDate::SetResolver([gate, port](std::string_view, uint16_t, engine::net::IpFamily, std::string*) {
+        gate->Enter();
+        return std::optional<engine::net::Endpoint>(engine::net::Endpoint{"127.0.0.1", port});
+    });
+    StartClock(server);
+    ASSERT_TRUE(gate->WaitEntered());
+    // Should quit wait after all, the look-up is let go after a while, so that the test fails rather than hangs.
+    std::thread watchdog([gate] { gate->ReleaseAfter(3s); });
+
+    const auto start = std::chrono::steady_clock::now();
+    runtime->Quit();
+    runtime.reset(); // the clock is destroyed with its scene
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "quit waited for the look-up";
+
+    NTPDate::SetResolver({});
+    gate->Release();
+    watchdog.join();
+    // The request's thread ends on its own once the look-up returns, and lets go of what it held.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (gate.use_count() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(gate.use_count(), 1) << "the request's thread still runs";
+    EXPECT_TRUE(server.Requests().empty()) << "a request stopped at quit sends nothing";
 }
 
 TEST(NTPDateServerTest, TheServerIsTheBuildSettingUnlessReplaced)

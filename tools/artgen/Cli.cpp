@@ -72,9 +72,7 @@ int RunArtgen(const std::vector<std::string>& args, std::ostream& err)
             listing += (folder / file.name).string() + "\n";
         }
         if (!stamp.empty()) {
-            // The stamp lists what was written; its time tells the build when the recipe last ran.
-            tools::WriteFileIfChanged(stamp, listing);
-            std::filesystem::last_write_time(stamp, std::filesystem::file_time_type::clock::now());
+            tools::WriteStamp(stamp, listing);
         }
         if (!depfile.empty()) {
             tools::WriteDepFile(depfile, stamp.empty() ? positional[1] : stamp, recipe.dependencies);

@@ -363,6 +363,12 @@ std::string EscapeMake(const std::string& path)
 
 } // namespace
 
+void WriteStamp(const std::filesystem::path& stamp, const std::string& listing)
+{
+    WriteFileIfChanged(stamp, listing);
+    std::filesystem::last_write_time(stamp, std::filesystem::file_time_type::clock::now());
+}
+
 void WriteDepFile(const std::filesystem::path& depfile, const std::string& target,
                   const std::vector<std::filesystem::path>& deps)
 {

@@ -133,6 +133,10 @@ bool IsSafeOutputName(std::string_view name);
 /// times; creates the parent folders. Throws RecipeError on failure.
 void WriteFileIfChanged(const std::filesystem::path& path, const std::string& data);
 
+/// Writes the list of a run's outputs to `stamp` and touches it: its time tells the build when the run last
+/// succeeded, even when no output changed.
+void WriteStamp(const std::filesystem::path& stamp, const std::string& listing);
+
 /// Writes a Make-style dependency file "<target>: <deps...>" with spaces escaped.
 void WriteDepFile(const std::filesystem::path& depfile, const std::string& target,
                   const std::vector<std::filesystem::path>& deps);

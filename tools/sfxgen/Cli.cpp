@@ -57,8 +57,7 @@ int RunSfxgen(const std::vector<std::string>& args, std::ostream& err)
             listing += out.string() + "\n";
         }
         if (!stamp.empty()) {
-            tools::WriteFileIfChanged(stamp, listing);
-            std::filesystem::last_write_time(stamp, std::filesystem::file_time_type::clock::now());
+            tools::WriteStamp(stamp, listing);
         }
     } catch (const tools::RecipeError& e) {
         err << "sfxgen: error: " << e.what() << "\n";

@@ -13,10 +13,10 @@ std::string_view TableDesKey();
 const std::array<uint8_t, 8>& TableDesIv();
 /// The password of the save file (32 lowercase hexadecimal characters).
 std::string_view SavePassword();
-/// The 8-character DES key of the encrypting preferences wrapper.
-std::string_view PrefsDesKey();
-/// The 8-byte DES initialisation vector of the encrypting preferences wrapper.
-const std::array<uint8_t, 8>& PrefsDesIv();
+/// The 32-character AES-256 key of the encrypting preferences wrapper (its UTF-8 bytes are the key).
+std::string_view PrefsAesKey();
+/// The AES initialisation vector of the encrypting preferences wrapper: 24 characters of Base64 (16 bytes).
+std::string_view PrefsAesIv();
 /// The SNTP server asked for the network time.
 std::string_view NtpHost();
 

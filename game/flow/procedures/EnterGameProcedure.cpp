@@ -13,8 +13,6 @@ namespace Tarnwood {
 
 namespace {
 
-/// Text id of the tip shown when a battle scene does not load.
-constexpr int32_t kLoadFailedTextId = 172;
 /// The tip's text while the language table lacks that row.
 constexpr const char* kLoadFailedText = "The stage could not be loaded.";
 
@@ -22,8 +20,8 @@ void ShowLoadFailedTip()
 {
     std::string text = kLoadFailedText;
     if (LanguageCtrl* language = LanguageCtrl::Instance();
-        language != nullptr && language->LanguageDic().count(kLoadFailedTextId) != 0) {
-        text = language->GetLanguageById(kLoadFailedTextId);
+        language != nullptr && language->LanguageDic().count(EnterGameProcedure::kLoadFailedTextId) != 0) {
+        text = language->GetLanguageById(EnterGameProcedure::kLoadFailedTextId);
     }
     if (TipsCtrl* tips = TipsCtrl::Instance()) {
         tips->ShowNormalTips(text);

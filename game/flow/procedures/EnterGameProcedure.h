@@ -3,6 +3,7 @@
 #include "core/fsm/AbstractState.h"
 #include "core/types/GameTypes.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tarnwood {
@@ -14,6 +15,9 @@ class ProcedureManager;
 class EnterGameProcedure : public OrvelFramework::AbstractState<GameProcedureState, ProcedureManager>
 {
 public:
+    /// Text id of the tip shown when a battle scene does not load.
+    static constexpr int32_t kLoadFailedTextId = 172;
+
     using AbstractState::AbstractState;
 
     /// Opens the loading page and releases the lobby's character preview.

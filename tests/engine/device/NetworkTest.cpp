@@ -7,20 +7,16 @@
 #include "engine/device/UdpSocket.h"
 
 #include "TempFolder.h"
+#include "tests/common/LoopbackServers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,8 +25,6 @@ namespace net = engine::net;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing_support::TempFolder;
-
-extern char** environ;
 
 namespace {
 
@@ -100,46 +94,9 @@ std::vector<uint8_t> TimeRequest()
     return request;
 }
 
-// A TCP listener on 127.0.0.1 with a chosen port.
-class Listener
-{
-public:
-    Listener()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-        EXPECT_EQ(::listen(fd_, 4), 0);
-        socklen_t length = sizeof(addr);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Listener() { ::close(fd_); }
-    uint16_t Port() const { return port_; }
-    int Accept() { return ::accept(fd_, nullptr, nullptr); }
-
-private:
-    int fd_ = -1;
-    uint16_t port_ = 0;
-};
-
-uint16_t FreePort()
-{
-    Listener probe;
-    return probe.Port();
-}
-
-std::string ReadUntil(int fd, std::string_view end)
-{
-    std::string got;
-    char c;
-    while (got.find(end) == std::string::npos && ::recv(fd, &c, 1, 0) == 1) {
-        got.push_back(c);
-    }
-    return got;
-}
+using loopback::FreePort;
+using loopback::Listener;
+using loopback::ReadUntil;
 
 } // namespace
 
@@ -319,6 +276,9 @@ TEST(HttpTest, FetchesFromALocalServerAndFromFiles)
     EXPECT_TRUE(file.Ok()) << file.error;
     EXPECT_EQ(file.Text(), "local text");
     EXPECT_FALSE(net::Http::Get("file://" + (dir / "none.txt").string()).Ok());
+    ASSERT_TRUE(engine::files::WriteText(dir / "a b#1 金.txt", "odd name"));
+    EXPECT_EQ(net::FileUrl("/x/a b#1 金.txt"), "file:///x/a%20b%231%20%E9%87%91.txt");
+    EXPECT_EQ(net::Http::Get(net::FileUrl((dir / "a b#1 金.txt").string())).Text(), "odd name");
     EXPECT_FALSE(net::Http::Get("dict://127.0.0.1/").error.empty()) << "only web and file addresses";
 
     // A server that never answers: the time-out ends the request.
@@ -332,87 +292,9 @@ TEST(HttpTest, FetchesFromALocalServerAndFromFiles)
 namespace {
 
 // pyftpdlib serving a temporary folder on 127.0.0.1, started once for the FTP tests.
-class FtpTest : public ::testing::Test
+class FtpTest : public loopback::FtpSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        python_ = FindPythonWithFtpServer();
-        if (python_.empty()) {
-            return;
-        }
-        root_ = std::make_unique<TempFolder>();
-        port_ = FreePort();
-        const std::string port = std::to_string(port_);
-        const std::string folder = root_->Path().string();
-        std::vector<std::string> args = {python_, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port,
-                                         "-w",    "-d", folder,      "-u", "tester",    "-P", "secret"};
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, python_.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        // Ready once it accepts connections.
-        for (int i = 0; i < 200 && pid_ > 0; ++i) {
-            net::TcpClient probe;
-            if (probe.Connect("127.0.0.1", port_, 200ms) == net::TcpClient::ConnectStatus::Connected) {
-                ready_ = true;
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-        root_.reset();
-    }
-
-    void SetUp() override
-    {
-        if (python_.empty()) {
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";
-        }
-        ASSERT_TRUE(ready_) << "the local FTP server did not start";
-    }
-
-    static std::string FindPythonWithFtpServer()
-    {
-        // Debian's own interpreter first: the package installs the module for it.
-        for (const char* candidate : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
-            if (::access(candidate, X_OK) != 0) {
-                continue;
-            }
-            char c[] = "-c";
-            char code[] = "import pyftpdlib";
-            char* argv[] = {const_cast<char*>(candidate), c, code, nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, candidate, nullptr, nullptr, argv, environ) != 0) {
-                continue;
-            }
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                return candidate;
-            }
-        }
-        return {};
-    }
-
     static net::FtpClient Client(std::string password = "secret")
     {
         net::FtpOptions options;
@@ -424,15 +306,8 @@ protected:
 
     static std::string Url(const std::string& path = "")
     {
-        return "ftp://127.0.0.1:" + std::to_string(port_) + "/" + path;
+        return "ftp://127.0.0.1:" + std::to_string(server_->Port()) + "/" + path;
     }
-    static fs::path ServerFile(const std::string& name) { return root_->Path() / name; }
-
-    static inline std::string python_;
-    static inline std::unique_ptr<TempFolder> root_;
-    static inline uint16_t port_ = 0;
-    static inline pid_t pid_ = -1;
-    static inline bool ready_ = false;
 };
 
 } // namespace

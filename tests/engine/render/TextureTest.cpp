@@ -114,6 +114,27 @@ TEST(Texture2DTest, FormatsKeepOnlyTheirChannels)
     }
 }
 
+TEST(Texture2DTest, ATextureFromPixelsTakesThemInItsFormatAndRefusesAWrongCount)
+{
+    std::vector<Color32> pixels = {Color32(10, 20, 30, 40), Color32(50, 60, 70, 80), Color32(1, 2, 3, 4),
+                                   Color32(5, 6, 7, 8),     Color32(9, 9, 9, 9),     Color32(0, 0, 0, 255)};
+    auto rgba = Texture2D::FromPixels(3, 2, pixels);
+    ASSERT_TRUE(rgba);
+    EXPECT_EQ(rgba->Width(), 3);
+    EXPECT_EQ(rgba->Height(), 2);
+    EXPECT_EQ(rgba->GetPixels32(), pixels);
+    EXPECT_EQ(Color32(rgba->GetPixel(1, 1)), Color32(9, 9, 9, 9)) << "row by row from the bottom";
+    auto rgb = Texture2D::FromPixels(3, 2, pixels, TextureFormat::RGB24, false);
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb->GetPixels32()[0], Color32(10, 20, 30, 255)) << "RGB24 keeps no alpha";
+    EXPECT_EQ(rgb->MipmapCount(), 1);
+
+    LogCapture log;
+    EXPECT_FALSE(Texture2D::FromPixels(2, 2, pixels));
+    EXPECT_FALSE(Texture2D::FromPixels(0, 6, pixels));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
 TEST(Texture2DTest, PngKeepsPixelsAndTheBottomRowFirst)
 {
     Texture2D t(5, 3, TextureFormat::RGBA32, false);

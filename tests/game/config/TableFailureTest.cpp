@@ -262,6 +262,20 @@ TEST_F(TableFailureTest, ChestWeightsAddUpIn64BitsAndANegativeOneFailsItsTable)
         << lines[0];
 }
 
+TEST_F(TableFailureTest, ARowWithBadValuesIsOneErrorLineThatNamesTheTableAndEveryValue)
+{
+    tests::TempAssets assets;
+    assets.Table("StageConfig", R"([{"id": null, "chapter": 1}, {"id": 2, "chapter": "two"}])");
+    UseAssets(assets.Root());
+    engine::LogCapture log;
+    StageMgr::Instance().Init();
+    const std::vector<std::string> lines = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(lines.size(), 1u) << "the reader writes no line of its own";
+    EXPECT_EQ(lines[0], tests::FormB("JsonData/StageConfig") +
+                            "JsonSerializerException: [0].id: expected an integer, found null; "
+                            "[1].chapter: expected an integer, found string \"two\"");
+}
+
 TEST_F(TableFailureTest, ChestTablesNamedByDataFailOneByOne)
 {
     tests::TempAssets assets;

@@ -66,6 +66,32 @@ TEST_F(FlowTest, ResumingOnALaterDayAppliesTheDayChangeAndOnTheSameDayOnlyTheLog
     EXPECT_EQ(player.LoginTime(), clock_->Date());
 }
 
+TEST_F(FlowTest, APauseAfterMidnightAppliesTheDayChangeBeforeSaving)
+{
+    LaunchToMain(); // 10:00
+    PlayerMgr& player = PlayerMgr::Instance();
+    const int signIns = player.SignInTimes();
+    player.OnTaskDataChanged(QuestType::KillEnemy_Daily, 4);
+
+    clock_->Advance(14 * 3600 + 1800); // played on to 00:30 the next day
+    runtime_->SetApplicationPaused(true);
+    EXPECT_EQ(player.SignInTimes(), signIns + 1);
+    EXPECT_EQ(player.GetPlayer()->killEnemyCount_daily, 0);
+    Player saved = SavedRecord();
+    EXPECT_EQ(saved.signInTimes, signIns + 1) << "the reset is in the save";
+    EXPECT_EQ(saved.loginTime, clock_->Date());
+
+    // The resume later that day, and a pause and resume within it, change nothing more.
+    clock_->Advance(600);
+    runtime_->SetApplicationPaused(false);
+    player.OnTaskDataChanged(QuestType::KillEnemy_Daily, 2);
+    clock_->Advance(600);
+    runtime_->SetApplicationPaused(true);
+    runtime_->SetApplicationPaused(false);
+    EXPECT_EQ(player.SignInTimes(), signIns + 1);
+    EXPECT_EQ(player.GetPlayer()->killEnemyCount_daily, 2);
+}
+
 TEST_F(FlowTest, QuittingSavesTheRecord)
 {
     LaunchToMain();

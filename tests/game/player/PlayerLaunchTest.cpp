@@ -197,23 +197,23 @@ TEST_F(PlayerLaunchTest, APauseBeforeMidnightAndAResumeAfterItChangeTheDay)
     EXPECT_EQ(mgr.SignInTimes(), 2);
 }
 
-TEST_F(PlayerLaunchTest, AGameLeftRunningAcrossMidnightKeepsTheOldDayUntilTheNextDateChange)
+TEST_F(PlayerLaunchTest, AGameLeftRunningAcrossMidnightGetsTheNewDayAtItsNextPause)
 {
     clock_->Set(Utc(2024, 3, 10, 23, 0, 0));
     Launch();
     PlayerMgr& mgr = PlayerMgr::Instance();
     mgr.OnTaskDataChanged(QuestType::KillEnemy_Daily, 4);
     clock_->Set(Utc(2024, 3, 11, 0, 30, 0));
-    mgr.SetLoginTime(NetworkClock::Now()); // the pause stamps the new date before saving
+    mgr.UpdateLoginTime(); // the pause applies the day change before it saves
     mgr.RecordPlayer();
+    EXPECT_EQ(SavedRecord().signInTimes, 2);
     clock_->Set(Utc(2024, 3, 11, 0, 40, 0));
     mgr.UpdateLoginTime();
-    EXPECT_EQ(mgr.SignInTimes(), 1);
-    EXPECT_EQ(mgr.GetPlayer()->killEnemyCount_daily, 4);
+    EXPECT_EQ(mgr.SignInTimes(), 2);
+    EXPECT_EQ(mgr.GetPlayer()->killEnemyCount_daily, 0);
     clock_->Set(Utc(2024, 3, 12, 8, 0, 0));
     Relaunch();
-    EXPECT_EQ(PlayerMgr::Instance().SignInTimes(), 2);
-    EXPECT_EQ(PlayerMgr::Instance().GetPlayer()->killEnemyCount_daily, 0);
+    EXPECT_EQ(PlayerMgr::Instance().SignInTimes(), 3);
 }
 
 TEST_F(PlayerLaunchTest, TheLanguageComesFromTheDeviceForANewPlayerAndFromTheSaveLater)

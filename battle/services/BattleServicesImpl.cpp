@@ -1,0 +1,33 @@
+#include "battle/services/BattleServicesImpl.h"
+
+#include "battle/view/camera/CameraMgr.h"
+#include "engine/base/Log.h"
+
+#include <memory>
+
+namespace Tarnwood {
+
+void BattleServicesImpl::Install(engine::Runtime& runtime)
+{
+    BattleServices::Install(runtime, std::make_unique<BattleServicesImpl>());
+}
+
+void BattleServicesImpl::OnDeath(engine::Action<> callback)
+{
+    CameraMgr* rig = CameraMgr::Instance();
+    if (rig == nullptr) {
+        engine::Log::Error("No camera rig: the death tint is skipped.");
+        engine::InvokeIfSet(callback);
+        return;
+    }
+    rig->OnDeath(std::move(callback));
+}
+
+void BattleServicesImpl::ResetPostprocessing()
+{
+    if (CameraMgr* rig = CameraMgr::Instance()) {
+        rig->ResetPostprocessing();
+    }
+}
+
+} // namespace Tarnwood

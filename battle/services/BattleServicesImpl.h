@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/services/BattleServices.h"
+
+namespace engine {
+class Runtime;
+} // namespace engine
+
+namespace Tarnwood {
+
+/// The battle's side of BattleServices, installed by the executable at start-up: the death tint and its reset are
+/// the camera rig's (CameraMgr); the player, enemy, boss and indicator operations do nothing yet.
+class BattleServicesImpl : public BattleServices
+{
+public:
+    /// Installs a BattleServicesImpl on `runtime`.
+    static void Install(engine::Runtime& runtime);
+
+    void InitPlayer() override {}
+    void StartBehavior() override {}
+    void MoveToNextNode() override {}
+    void DisposePlayer() override {}
+    void InitEnemies() override {}
+    void DisposeEnemies() override {}
+    void CreateBoss() override {}
+    /// CameraMgr.OnDeath; without a rig it logs an error and calls back at once.
+    void OnDeath(engine::Action<> callback) override;
+    /// CameraMgr.ResetPostprocessing.
+    void ResetPostprocessing() override;
+    void DisposeIndicators() override {}
+};
+
+} // namespace Tarnwood

@@ -1,0 +1,110 @@
+#include "screens/ScreensLobbyServices.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/flow/GameCtrl.h"
+#include "platform/scene/SceneCtrl.h"
+#include "screens/lobby/GuideCtrl.h"
+#include "screens/lobby/UILoadingPage.h"
+#include "screens/lobby/reddot/RedDotCtrl.h"
+#include "ui/constants/UIPrefabPath.h"
+#include "ui/controller/UIController.h"
+
+namespace Tarnwood {
+
+namespace {
+
+UILoadingPage* OpenLoadingPageOf(UIController* ui)
+{
+    if (ui == nullptr) {
+        return nullptr;
+    }
+    const auto* entry = ui->PageDict().Find(std::type_index(typeid(UILoadingPage)));
+    return entry != nullptr ? dynamic_cast<UILoadingPage*>(entry->Get()) : nullptr;
+}
+
+} // namespace
+
+void ScreensLobbyServices::Install(engine::Runtime& runtime)
+{
+    LobbyServices::Install(runtime, std::make_unique<ScreensLobbyServices>());
+}
+
+void ScreensLobbyServices::OpenLoadingPage()
+{
+    _fallbackLoad.reset();
+    UIController* ui = UIController::Instance();
+    UILoadingPage* page =
+        ui != nullptr ? ui->OpenPage<UILoadingPage>(UIPrefabPath::UI_LoadingPage.str(), std::any()) : nullptr;
+    if (page != nullptr) {
+        return;
+    }
+    engine::Log::Error("The loading page " + UIPrefabPath::UI_LoadingPage.str() +
+                       " could not be opened; the scene loads without it.");
+    _fallbackStart = engine::Time::GameTime();
+    _fallbackLoad = SceneCtrl::Instance().LoadScene(GameCtrl::Instance().NextSceneName());
+}
+
+void ScreensLobbyServices::UpdateLoadingPage()
+{
+    if (UILoadingPage* page = OpenLoadingPageOf(UIController::getInstance())) {
+        page->OnUpdate();
+    }
+}
+
+bool ScreensLobbyServices::IsLoadingComplete()
+{
+    if (_fallbackLoad != nullptr) {
+        return _fallbackLoad->IsDone() && engine::Time::GameTime() - _fallbackStart >= 0.5f;
+    }
+    UILoadingPage* page = OpenLoadingPageOf(UIController::getInstance());
+    return page != nullptr && page->IsLoadingComplete();
+}
+
+void ScreensLobbyServices::CloseLoadingPage()
+{
+    _fallbackLoad.reset();
+    UIController* ui = UIController::getInstance();
+    if (OpenLoadingPageOf(ui) != nullptr) {
+        ui->ClosePage<UILoadingPage>();
+    }
+}
+
+void ScreensLobbyServices::SetStagePreview()
+{
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        Missing("SetStagePreview", "the main camera that frames the lobby's backdrop");
+        return;
+    }
+    camera->GetTransform()->SetPosition(
+        engine::Vector3(kLobbyCameraPosition[0], kLobbyCameraPosition[1], kLobbyCameraPosition[2]));
+    camera->GetTransform()->SetEulerAngles(
+        engine::Vector3(kLobbyCameraRotation[0], kLobbyCameraRotation[1], kLobbyCameraRotation[2]));
+    camera->SetFieldOfView(kLobbyCameraFieldOfView);
+    camera->SetFarClipPlane(kLobbyCameraFarPlane);
+}
+
+void ScreensLobbyServices::InitRedDots()
+{
+    UIFramework::RedDotCtrl::Instance().Init();
+}
+
+GuideType ScreensLobbyServices::CurGuideType()
+{
+    GuideCtrl* guide = GuideCtrl::Instance();
+    return guide != nullptr ? guide->CurGuideType() : GuideType::None;
+}
+
+void ScreensLobbyServices::Missing(const char* operation, const char* screen)
+{
+    if (_told.insert(operation).second) {
+        engine::Log::Warning(std::string("LobbyServices::") + operation + ": " + screen +
+                             " is not built yet; nothing happens.");
+    }
+}
+
+} // namespace Tarnwood

@@ -1,0 +1,88 @@
+// The art and templates the shared screen pieces show must be in the build: a reward of any table shows its icon
+// on its background, a weapon its big icon in the new-weapon popup, and every shared window its template.
+
+#include "tests/data/DataTestSupport.h"
+
+#include "game/rules/KeyValueResolver.h"
+#include "platform/assets/TexturePath.h"
+#include "ui/constants/UIPrefabPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace Tarnwood;
+using datacheck::BuildAssets;
+using datacheck::Data;
+using datacheck::GameData;
+
+bool InBuild(const std::string& path, const char* extension)
+{
+    return std::filesystem::exists(BuildAssets() / (path + extension));
+}
+
+std::string Icon(const RewardConfigData& r)
+{
+    const int type = static_cast<int>(r.Type);
+    const std::string part = type == 1   ? TexturePath::rewardCoin.str()
+                             : type == 2 ? TexturePath::rewardProp.str()
+                                         : TexturePath::rewardWeapon.str();
+    return TexturePath::rewardIconPath + part + r.Value;
+}
+
+TEST(ScreenArt, EveryRewardOfTheTablesShowsItsIconOnItsBackground)
+{
+    const GameData& d = Data();
+    std::set<std::string> sprites;
+    for (const auto& [where, text] : datacheck::AllRewardStrings(d)) {
+        std::vector<RewardConfigData> rewards;
+        KeyValueResolver::GetRewardConfigDataArray(text, rewards);
+        for (const RewardConfigData& r : rewards) {
+            sprites.insert(Icon(r));
+            sprites.insert(TexturePath::rewardBgPath + std::to_string(static_cast<int>(r.Type)));
+        }
+    }
+    for (const auto& w : d.weapons) {
+        sprites.insert(TexturePath::weaponBigIconPath + std::to_string(w.id));
+        sprites.insert(TexturePath::rewardIconPath + TexturePath::rewardWeapon + std::to_string(w.id));
+    }
+    for (int coin = 1; coin <= 8; ++coin) {
+        sprites.insert(TexturePath::rewardIconPath + TexturePath::rewardCoin + std::to_string(coin));
+    }
+    for (const char* box : {"box_normal_open", "box_silver_open", "box_gold_open"}) {
+        sprites.insert(std::string("Textures/boxes/") + box);
+    }
+    for (const std::string& sprite : sprites) {
+        EXPECT_TRUE(InBuild(sprite, ".sprite.json")) << sprite;
+    }
+}
+
+TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
+{
+    for (const PathText* path :
+         {&UIPrefabPath::UI_GainRewardWindow, &UIPrefabPath::UI_GainBoxRewardWindow, &UIPrefabPath::UI_WeaponGetPopup,
+          &UIPrefabPath::UI_GuideWindow, &UIPrefabPath::UI_LoadingPage, &UIPrefabPath::UI_QuitWindow,
+          &UIPrefabPath::UI_NewGameModelWindow}) {
+        EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
+    }
+    for (const char* path : {"Prefabs/UI/Components/VideoLoadItem", "Prefabs/UI/Components/UITaskRewardItem",
+                             "Prefabs/UI/Components/RedDot"}) {
+        EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
+    }
+    EXPECT_TRUE(InBuild("Materials/UI/GuideSpotlight", ".mat.json"));
+    EXPECT_TRUE(InBuild("Shaders/UI/Spotlight", ".shader.json"));
+    EXPECT_TRUE(InBuild("Effects/UI/RewardFlash", ".fx2d.json"));
+    // The hint of step s is text 800 + s (101-109), 720 + s (201-210) or 540 + s (401-405); 208 has none.
+    const GameData& d = Data();
+    for (int step :
+         {103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 209, 210, 401, 402, 403, 404, 405}) {
+        const int id = step < 200 ? 800 + step : step < 400 ? 720 + step : 540 + step;
+        EXPECT_TRUE(d.HasText(id)) << "the hint of step " << step << " (text " << id << ")";
+    }
+}
+
+} // namespace

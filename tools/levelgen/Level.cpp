@@ -1,0 +1,77 @@
+#include "tools/levelgen/Level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace levelgen {
+
+SceneObject& SceneObject::Child(const std::string& childName)
+{
+    for (SceneObject& child : children) {
+        if (child.name == childName) {
+            return child;
+        }
+    }
+    SceneObject& added = children.emplace_back();
+    added.name = childName;
+    return added;
+}
+
+std::string Stage::GroupName() const
+{
+    std::string name = "Stage_" + std::to_string(id);
+    for (int other : also) {
+        name.push_back('+');
+        name.append(std::to_string(other));
+    }
+    return name;
+}
+
+std::vector<std::size_t> Stage::Stops() const
+{
+    std::vector<std::size_t> stops;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i].action == NodeAction::Stop) {
+            stops.push_back(i);
+        }
+    }
+    return stops;
+}
+
+std::size_t Stage::StopOfWave(std::size_t wave) const
+{
+    const std::vector<std::size_t> stops = Stops();
+    if (stops.empty()) {
+        return 0;
+    }
+    return stops[std::min(wave, stops.size() - 1)];
+}
+
+std::vector<int> Level::StageIds() const
+{
+    std::set<int> ids;
+    for (const Stage& stage : stages) {
+        ids.insert(stage.id);
+        ids.insert(stage.also.begin(), stage.also.end());
+    }
+    return {ids.begin(), ids.end()};
+}
+
+float YawToward(const Vector3& from, const Vector3& to)
+{
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    if (std::abs(dx) < 1e-6f && std::abs(dz) < 1e-6f) {
+        return 0.0f;
+    }
+    return std::atan2(dx, dz) * 57.29578f;
+}
+
+Vector3 YawDirection(float yaw)
+{
+    const float a = yaw / 57.29578f;
+    return Vector3(std::sin(a), 0.0f, std::cos(a));
+}
+
+} // namespace levelgen
