@@ -8,17 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/fuzz/SceneRuntime.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<engine::Runtime> runtime;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    runtime = fuzz::SceneRuntime();
+    fuzz::SceneRuntime();
     return 0;
 }
 
@@ -30,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     engine::templates::BuildSceneObjects(document.Root(), "Scenes/Fuzz", error);
-    runtime->Step(1.0f / 30.0f);
-    for (engine::GameObject* root : runtime->Scenes().GetActiveScene()->GetRootGameObjects()) {
+    fuzz::SceneRuntime().Step(1.0f / 30.0f);
+    for (engine::GameObject* root : fuzz::SceneRuntime().Scenes().GetActiveScene()->GetRootGameObjects()) {
         engine::Object::Destroy(root);
     }
-    runtime->Step(1.0f / 30.0f);
+    fuzz::SceneRuntime().Step(1.0f / 30.0f);
     return 0;
 }

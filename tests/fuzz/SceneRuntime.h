@@ -6,19 +6,21 @@
 #include "engine/scene/Runtime.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-#include <memory>
-
 namespace fuzz {
 
 /// The running scene of the template and scene targets: the source folder's assets and the null render device,
-/// with every engine module the target links registering its components.
-inline std::unique_ptr<engine::Runtime> SceneRuntime()
+/// with every engine module the target links registering its components. It lives until the process ends and is
+/// never destroyed: from a static destructor at exit it would outlive the engine's own statics.
+inline engine::Runtime& SceneRuntime()
 {
-    Quiet();
-    auto runtime = std::make_unique<engine::Runtime>();
-    engine::SetupResources(*runtime, SourceAssets());
-    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-    return runtime;
+    static engine::Runtime* const runtime = [] {
+        Quiet();
+        auto* made = new engine::Runtime();
+        engine::SetupResources(*made, SourceAssets());
+        engine::SetupRendering(*made, engine::CreateNullRenderDevice());
+        return made;
+    }();
+    return *runtime;
 }
 
 } // namespace fuzz

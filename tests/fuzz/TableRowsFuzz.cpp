@@ -120,7 +120,8 @@ const std::vector<Table>& Tables()
     return tables;
 }
 
-std::unique_ptr<engine::Runtime> runtime;
+// Never destroyed: from a static destructor at exit it would outlive the engine's own statics.
+engine::Runtime* runtime = nullptr;
 // The game's tables as they are, to put back after each input.
 std::map<std::string, std::string> originals;
 
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::ifstream in(root / (path + ".json"), std::ios::binary);
         originals[path] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    runtime = std::make_unique<engine::Runtime>();
+    runtime = new engine::Runtime();
     engine::SetupResources(*runtime, root);
     return 0;
 }

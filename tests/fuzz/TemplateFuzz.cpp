@@ -5,17 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "tests/fuzz/SceneRuntime.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<engine::Runtime> runtime;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    runtime = fuzz::SceneRuntime();
+    fuzz::SceneRuntime();
     return 0;
 }
 
@@ -26,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (engine::GameObject* object = engine::Instantiate(prefab)) {
-        runtime->Step(1.0f / 30.0f);
+        fuzz::SceneRuntime().Step(1.0f / 30.0f);
         engine::Object::Destroy(object);
     }
-    runtime->Step(1.0f / 30.0f);
+    fuzz::SceneRuntime().Step(1.0f / 30.0f);
     return 0;
 }
