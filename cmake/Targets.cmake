@@ -1,9 +1,12 @@
 # Helpers that keep every folder's CMakeLists.txt short and alike.
 
 set(TARNWOOD_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Floating-point results are the same on every architecture: no multiply and add fused into one rounding, which
+# the compiler would do on aarch64 (it has the instruction) and not on x86-64.
+set(TARNWOOD_FLOAT_OPTIONS -ffp-contract=off)
 
 function(tarnwood_apply_common target)
-  target_compile_options(${target} PRIVATE ${TARNWOOD_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARNWOOD_WARNINGS} ${TARNWOOD_FLOAT_OPTIONS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   if(TARNWOOD_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
@@ -92,9 +95,12 @@ function(tarnwood_test name)
   endif()
 endfunction()
 
-# The tests that draw through a real GL context, as a GoogleTest filter.
+# The tests that draw through a real GL context (a HeadlessGlContext), as a GoogleTest filter: the portable build
+# has none, so they are not run there. A new test of that kind adds its suite here (and to the README).
 set(TARNWOOD_GL_CONTEXT_TESTS
-    "GlScene.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*:FrameworkScreenTest.*:CoinFlightScreenTest.*")
+    "GlScene.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*:FrameworkScreenTest.*"
+    ":CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*")
+string(JOIN "" TARNWOOD_GL_CONTEXT_TESTS ${TARNWOOD_GL_CONTEXT_TESTS})
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(tarnwood_bench name)
