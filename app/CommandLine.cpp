@@ -24,7 +24,8 @@ std::string Usage()
 {
     return "usage: tarnwood [--assets DIR] [--data-dir DIR] [--seed N] [--ntp-host HOST]\n"
            "                [--headless | --no-render] [--size WxH] [--frames N] [--dt SECONDS]\n"
-           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--dev-panel]\n";
+           "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--dev-panel]\n"
+           "                [--stage ID]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, const std::filesystem::path& defaultAssets, Options& out,
@@ -111,6 +112,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::filesyste
                 return false;
             }
             out.scene = v;
+        } else if (a == "--stage") {
+            long n = 0;
+            if (!value(v) || !ParseLong(v, n) || n <= 0 || n > 1000000) {
+                error = error.empty() ? "--stage needs a stage id, for example 1" : error;
+                return false;
+            }
+            out.stage = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return false;

@@ -32,6 +32,7 @@ struct Options
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::string> scene; // a scene to start with instead of the build list's first
     bool devPanel = false;            // the developer panel over every screen once the lobby has opened
+    std::optional<int> stage;         // a stage to enter once the lobby is reached
     bool help = false;
 };
 

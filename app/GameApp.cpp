@@ -2,6 +2,7 @@
 
 #include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
+#include "app/StageStarter.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -11,12 +12,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
-#include "engine/ui/controls/TextInput.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/TextInput.h"
 #include "game/flow/GameStop.h"
 #include "platform/time/NTPDate.h"
 #include "screens/ScreensLobbyServices.h"
@@ -113,8 +114,8 @@ int GameApp::Run(const Options& options)
         std::string error;
         window = engine::Window::Create(windowOptions, error);
         if (!window) {
-            return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") + " window: " +
-                               error + (options.headless ? "" : "; --headless renders off-screen"));
+            return Fail(4, "could not open " + std::string(options.headless ? "an off-screen" : "a") +
+                               " window: " + error + (options.headless ? "" : "; --headless renders off-screen"));
         }
         device = window->CreateDevice(error);
         if (!device) {
@@ -166,6 +167,11 @@ int GameApp::Run(const Options& options)
     if (options.devPanel) {
         engine::GameObject* starter = engine::GameObject::Create("DevPanelStarter");
         starter->AddComponent<DevPanelStarter>();
+        engine::Object::DontDestroyOnLoad(starter);
+    }
+    if (options.stage) {
+        engine::GameObject* starter = engine::GameObject::Create("StageStarter");
+        starter->AddComponent<StageStarter>()->stageId = *options.stage;
         engine::Object::DontDestroyOnLoad(starter);
     }
     engine::SceneManager& scenes = runtime.Scenes();

@@ -8,6 +8,7 @@ set(TARNWOOD_SAVE_PASSWORD "3f9c2a7d5e1b4c8a9d0e6f2b7a4c1d3e" CACHE STRING "Pass
 set(TARNWOOD_PREFS_AES_KEY "qk0L1PSaKCFQPl4ULNqmvsctlOXrzr0K" CACHE STRING "32-character AES-256 key of the encrypting preferences wrapper")
 set(TARNWOOD_PREFS_AES_IV "wNVKCcdo8C0eWEQB3LgQxQ==" CACHE STRING "AES IV of the encrypting preferences wrapper: 24 characters of Base64 (16 bytes)")
 set(TARNWOOD_NTP_HOST "pool.ntp.org" CACHE STRING "SNTP server asked for the network time")
+set(TARNWOOD_HOST_IP_SERVICE "" CACHE STRING "host[:port] of the public-address echo service (port 8100 unless given); empty: none is asked")
 
 string(LENGTH "${TARNWOOD_SAVE_PASSWORD}" _pwlen)
 if(NOT TARNWOOD_SAVE_PASSWORD MATCHES "^[0-9a-f]+$" OR NOT _pwlen EQUAL 32)
@@ -26,6 +27,10 @@ endif()
 string(LENGTH "${TARNWOOD_PREFS_AES_IV}" _ivlen)
 if(NOT _ivlen EQUAL 24 OR NOT TARNWOOD_PREFS_AES_IV MATCHES "^[A-Za-z0-9+/]+==$")
   message(FATAL_ERROR "TARNWOOD_PREFS_AES_IV must be 24 characters of Base64 that decode to 16 bytes")
+endif()
+
+if(NOT TARNWOOD_HOST_IP_SERVICE MATCHES "^([A-Za-z0-9.-]+(:[0-9]+)?)?$")
+  message(FATAL_ERROR "TARNWOOD_HOST_IP_SERVICE must be empty, a host name or address, or host:port")
 endif()
 
 # The settings as a small library: BuildSettings.h declares them, the generated source defines them.

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UILoadingPage.h"
+#include "screens/lobby/main/UIMainPage.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
@@ -70,6 +71,30 @@ void ScreensLobbyServices::CloseLoadingPage()
     UIController* ui = UIController::getInstance();
     if (OpenLoadingPageOf(ui) != nullptr) {
         ui->ClosePage<UILoadingPage>();
+    }
+}
+
+void ScreensLobbyServices::OpenMainPage()
+{
+    UIController* ui = UIController::Instance();
+    if (ui == nullptr) {
+        engine::Log::Error("There is no UI canvas: the main page cannot open.");
+        return;
+    }
+    const engine::Ref<UIPage>* entry = ui->PageDict().Find(std::type_index(typeid(UIMainPage)));
+    auto* open = entry != nullptr ? dynamic_cast<UIMainPage*>(entry->Get()) : nullptr;
+    UIMainPage* page = ui->OpenPage<UIMainPage>(UIPrefabPath::UI_MainPage.str(), std::any());
+    // Opening a page that exists only shows it again: the lobby's entry still fills it.
+    if (open != nullptr && page == open) {
+        page->InitPage(std::any());
+    }
+}
+
+void ScreensLobbyServices::CloseMainPage()
+{
+    UIController* ui = UIController::getInstance();
+    if (ui != nullptr && ui->PageDict().ContainsKey(std::type_index(typeid(UIMainPage)))) {
+        ui->ClosePage<UIMainPage>();
     }
 }
 

@@ -13,11 +13,11 @@ class Runtime;
 
 namespace Tarnwood {
 
-/// What the screens offer the game flow: the loading page (UILoadingPage), the red-dot rules (RedDotCtrl) and the
-/// tutorial's current step (GuideCtrl). Until the stage preview is built, SetStagePreview puts the main camera
-/// where the lobby's camera stands. The main page, the battle HUD, the result windows, the previews and the sniper
-/// tutorial are not built yet: each of those operations logs once that its screen is missing and does nothing.
-/// Main thread only.
+/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the red-dot
+/// rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Until the stage preview is built, SetStagePreview
+/// puts the main camera where the lobby's camera stands. The battle HUD, the result windows, the previews and the
+/// sniper tutorial are not built yet: each of those operations logs once that its screen is missing and does
+/// nothing. Main thread only.
 class ScreensLobbyServices : public LobbyServices
 {
 public:
@@ -41,8 +41,11 @@ public:
     /// Closes UILoadingPage.
     void CloseLoadingPage() override;
 
-    void OpenMainPage() override { Missing("OpenMainPage", "the main page"); }
-    void CloseMainPage() override { Missing("CloseMainPage", "the main page"); }
+    /// Opens UIMainPage. A main page still open (a battle scene that failed to load brings the flow back to it) is
+    /// brought to the top and filled again.
+    void OpenMainPage() override;
+    /// Closes UIMainPage (nothing when none is open).
+    void CloseMainPage() override;
     void OpenGamePage() override { Missing("OpenGamePage", "the battle HUD"); }
     void CloseGamePage() override { Missing("CloseGamePage", "the battle HUD"); }
     void OpenGameResultWindow(bool won) override { Missing("OpenGameResultWindow", "the result window"); }

@@ -1,5 +1,6 @@
 #include "battle/services/BattleServicesImpl.h"
 
+#include "battle/player/PlayerCtrl.h"
 #include "battle/view/camera/CameraMgr.h"
 #include "engine/base/Log.h"
 
@@ -10,6 +11,26 @@ namespace Tarnwood {
 void BattleServicesImpl::Install(engine::Runtime& runtime)
 {
     BattleServices::Install(runtime, std::make_unique<BattleServicesImpl>());
+}
+
+void BattleServicesImpl::InitPlayer()
+{
+    PlayerCtrl::Instance().InitPlayer();
+}
+
+void BattleServicesImpl::StartBehavior()
+{
+    PlayerCtrl::Instance().StartBehavior();
+}
+
+void BattleServicesImpl::MoveToNextNode()
+{
+    PlayerCtrl::Instance().MoveToNextNode();
+}
+
+void BattleServicesImpl::DisposePlayer()
+{
+    PlayerCtrl::Instance().Dispose();
 }
 
 void BattleServicesImpl::OnDeath(engine::Action<> callback)

@@ -8,18 +8,23 @@ class Runtime;
 
 namespace Tarnwood {
 
-/// The battle's side of BattleServices, installed by the executable at start-up: the death tint and its reset are
-/// the camera rig's (CameraMgr); the player, enemy, boss and indicator operations do nothing yet.
+/// The battle's side of BattleServices, installed by the executable at start-up: the player operations are
+/// PlayerCtrl's, the death tint and its reset the camera rig's (CameraMgr); the enemy, boss and indicator operations
+/// do nothing yet.
 class BattleServicesImpl : public BattleServices
 {
 public:
     /// Installs a BattleServicesImpl on `runtime`.
     static void Install(engine::Runtime& runtime);
 
-    void InitPlayer() override {}
-    void StartBehavior() override {}
-    void MoveToNextNode() override {}
-    void DisposePlayer() override {}
+    /// PlayerCtrl.InitPlayer.
+    void InitPlayer() override;
+    /// PlayerCtrl.StartBehavior (nothing in a battle found unplayable).
+    void StartBehavior() override;
+    /// PlayerCtrl.MoveToNextNode (nothing in a battle found unplayable).
+    void MoveToNextNode() override;
+    /// PlayerCtrl.Dispose.
+    void DisposePlayer() override;
     void InitEnemies() override {}
     void DisposeEnemies() override {}
     void CreateBoss() override {}

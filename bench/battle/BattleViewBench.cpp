@@ -25,7 +25,7 @@
 #include "platform/assets/FxPrefabPath.h"
 #include "ui/controller/UIController.h"
 
-#include "bench/common/RatioMain.h"
+#include "bench/common/FrameBudget.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr float kFrameBudgetMs = 1000.0f / 30.0f;
 constexpr int kDamageNumbers = 20;
 
 std::unique_ptr<engine::Runtime> MakeRuntime()
@@ -119,24 +118,6 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto empty = reporter.times.find("BM_EmptyFrame");
-    auto view = reporter.times.find("BM_BattleViewFrame");
-    if (empty != reporter.times.end() && view != reporter.times.end()) {
-        // Google Benchmark reports in the benchmarks' unit, microseconds here.
-        const double emptyMs = empty->second / 1000.0;
-        const double viewMs = view->second / 1000.0;
-        // The null renderer still clears a full-size picture each frame: that is the empty frame's cost, paid by
-        // every frame, so the view's own share is what its frame costs above the empty one.
-        const double ownShare = 100.0 * (viewMs - emptyMs) / kFrameBudgetMs;
-        std::printf("empty frame: %.3f ms = %.2f%% of the %.1f ms budget\n", emptyMs, 100.0 * emptyMs / kFrameBudgetMs,
-                    kFrameBudgetMs);
-        std::printf("battle view frame: %.3f ms = %.2f%% of the budget; the view's own work %.3f ms = %.2f%% "
-                    "(aim: under 1%%)%s\n",
-                    viewMs, 100.0 * viewMs / kFrameBudgetMs, viewMs - emptyMs, ownShare,
-                    ownShare < 1.0 ? "" : "  MISSED");
-        if (emptyMs > 0.0) {
-            std::printf("BM_BattleViewFrame / BM_EmptyFrame = %.2fx\n", viewMs / emptyMs);
-        }
-    }
+    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_BattleViewFrame", "battle view frame", "the view's");
     return 0;
 }

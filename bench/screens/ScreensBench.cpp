@@ -23,6 +23,7 @@
 #include "ui/controller/UIController.h"
 
 #include "bench/common/RatioMain.h"
+#include "bench/screens/ScreenBenchRuntime.h"
 
 #include <filesystem>
 #include <memory>
@@ -50,17 +51,7 @@ struct Fixture
 
     Fixture()
     {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarnwood_bench_screens";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Screen::SetSize(1080, 1920);
-        runtime = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-        engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-        LauncherProcedure launch(nullptr, nullptr);
-        launch.InitConfig();
-        WeaponCtrl::Instance().Init();
+        runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_screens");
         UIController* ui = UIController::Instance();
         engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
         auto* page = host->AddComponent<BenchPage>();

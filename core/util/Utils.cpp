@@ -7,7 +7,16 @@
 #include "engine/device/Paths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/JsonRefs.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -208,4 +217,38 @@ std::shared_ptr<engine::Material> Utils::uiGreyMat()
         held->SetName("UIGrey (runtime)");
     }
     return held;
+}
+
+std::shared_ptr<engine::Sprite> Utils::LoadSprite(std::string_view name)
+{
+    const std::string path = "SpritesRuntime/" + std::string(name);
+    std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
+    if (!prefab) {
+        return nullptr;
+    }
+    // Read from the template's description: no copy of it needs to exist.
+    const engine::json::Json* components = engine::json::Member(prefab->Root(), "components");
+    if (components == nullptr || !components->is_array()) {
+        return nullptr;
+    }
+    const engine::TypeInfo& spriteRenderer = engine::detail::TypeOf<engine::SpriteRenderer>();
+    for (const engine::json::Json& component : *components) {
+        const engine::json::Json* type = engine::json::Member(component, "type");
+        const engine::TypeInfo* info =
+            type && type->is_string() ? engine::TypeRegistry::Instance().Find(type->get<std::string>()) : nullptr;
+        if (info == nullptr || !info->IsA(spriteRenderer)) {
+            continue;
+        }
+        const engine::json::Json* fields = engine::json::Member(component, "fields");
+        const engine::json::Json* sprite = fields ? engine::json::Member(*fields, "sprite") : nullptr;
+        if (sprite == nullptr) {
+            return nullptr;
+        }
+        engine::json::ReadContext ctx;
+        ctx.source = path;
+        std::shared_ptr<engine::Sprite> result;
+        engine::json::Read(*sprite, result, ctx);
+        return result;
+    }
+    return nullptr;
 }

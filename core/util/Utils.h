@@ -6,6 +6,9 @@
 #include "engine/base/Color32.h"
 #include "engine/base/Vector3.h"
 
+#include "engine/base/Event.h"
+
+#include <any>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,6 +18,7 @@
 namespace engine {
 class Material;
 class GameObject;
+class Sprite;
 } // namespace engine
 
 namespace pugi {
@@ -75,4 +79,57 @@ public:
     static void SetUIDrey(engine::GameObject* uiObj, bool isGrey);
     /// A material of the shader "UI/UIGrey", made on first use (null when the shader is missing).
     static std::shared_ptr<engine::Material> uiGreyMat();
+    /// The sprite of the sprite renderer on the root of the template at "SpritesRuntime/" + name; null when the
+    /// template, its renderer or its sprite is missing.
+    static std::shared_ptr<engine::Sprite> LoadSprite(std::string_view name);
+
+    /// The handlers (each an engine::Action in a std::any) of the callback field `eventName` of `obj`, one of the
+    /// fields its class declares with EVENT_FIELDS; nothing for a null object, a name that is not declared there,
+    /// or a field without handlers.
+    template <class T> static std::vector<std::any> GetObjectEventList(T* obj, std::string_view eventName)
+    {
+        std::vector<std::any> handlers;
+        VisitEvent(obj, eventName, [&](auto& field) {
+            if constexpr (IsEvent<std::decay_t<decltype(field)>>) {
+                for (const auto& h : field.Handlers()) {
+                    handlers.emplace_back(h);
+                }
+            } else if (field) {
+                handlers.emplace_back(field);
+            }
+        });
+        return handlers;
+    }
+
+    /// Unsubscribes every handler of the callback field `name` of `c` (declared with EVENT_FIELDS); nothing for a
+    /// name that is not declared.
+    template <class T> static void RemoveEvent(T* c, std::string_view name)
+    {
+        VisitEvent(c, name, [](auto& field) {
+            if constexpr (IsEvent<std::decay_t<decltype(field)>>) {
+                for (const auto& h : field.Handlers()) {
+                    field.Remove(h);
+                }
+            } else {
+                field = nullptr;
+            }
+        });
+    }
+
+private:
+    template <class F> static constexpr bool IsEvent = requires(F& f) { f.Handlers(); };
+
+    template <class T, class Fn> static void VisitEvent(T* obj, std::string_view name, Fn&& fn)
+    {
+        if constexpr (requires(T & t) { t.VisitEventFields([](std::string_view, auto&) {}); }) {
+            if (obj == nullptr) {
+                return;
+            }
+            obj->VisitEventFields([&](std::string_view fieldName, auto& field) {
+                if (fieldName == name) {
+                    fn(field);
+                }
+            });
+        }
+    }
 };

@@ -10,8 +10,7 @@ namespace engine {
 /// A multicast event: an ordered list of handlers called in the order they were added.
 /// Invoking calls the handlers that were listed when the invocation began, so handlers may add or remove
 /// handlers (themselves included) while they run; the change applies from the next invocation.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     using Handler = Action<Args...>;
@@ -59,8 +58,7 @@ public:
     }
 
     /// Calls every handler in order. An exception from a handler propagates and skips the rest.
-    template <class... CallArgs>
-    void Invoke(CallArgs&&... args) const
+    template <class... CallArgs> void Invoke(CallArgs&&... args) const
     {
         std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
         if (!snapshot) {
@@ -71,6 +69,8 @@ public:
         }
     }
 
+    /// The listed handlers, in calling order (a copy: changing the event afterwards leaves it alone).
+    std::vector<Handler> Handlers() const { return handlers_ ? *handlers_ : std::vector<Handler>{}; }
     /// Removes every handler.
     void Clear() { handlers_.reset(); }
     /// Number of listed handlers.

@@ -35,6 +35,14 @@ public:
 
     bool IsNull() const override { return true; }
     std::string Description() const override { return "null"; }
+    GraphicsDeviceInfo Info() const override
+    {
+        GraphicsDeviceInfo info;
+        info.name = "Null Device";
+        info.version = "null";
+        info.type = "Null";
+        return info;
+    }
 
     void SetScreenSize(int width, int height) override
     {

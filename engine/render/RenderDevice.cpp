@@ -10,4 +10,13 @@ void RenderDevice::SetScreenSize(int width, int height)
     screenHeight_ = std::max(1, height);
 }
 
+GraphicsDeviceInfo RenderDevice::Info() const
+{
+    GraphicsDeviceInfo info;
+    info.name = Description();
+    info.version = Description();
+    info.type = IsNull() ? "Null" : "Unknown";
+    return info;
+}
+
 } // namespace engine

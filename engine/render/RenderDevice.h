@@ -40,6 +40,28 @@ struct LightState
     Color ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
 };
 
+/// What a graphics device is, as a device report shows it.
+struct GraphicsDeviceInfo
+{
+    /// The device's name ("llvmpipe (LLVM 15.0.6, 256 bits)"; "Null Device" for the null device).
+    std::string name;
+    /// Who made it ("Mesa"; empty for the null device).
+    std::string vendor;
+    /// The API and its version as the driver gives them ("OpenGL 4.5 (Core Profile) Mesa 22.3.6"; "null").
+    std::string version;
+    /// The kind of API: "OpenGLCore", "OpenGLES3" or "Null".
+    std::string type;
+    /// Identifiers of the device and its vendor (0: the API does not tell).
+    int id = 0;
+    int vendorId = 0;
+    /// Video memory in megabytes (0: the API does not tell).
+    int memorySize = 0;
+    /// Whether the device is driven from a rendering thread of its own.
+    bool multiThreaded = false;
+    /// How many colour targets one draw can write.
+    int supportedRenderTargetCount = 1;
+};
+
 /// The drawing backend: a GL implementation and a null one that draws nothing (headless tests, `--no-render`).
 /// The render system drives it; other modules draw through RenderContext instead.
 ///
@@ -54,6 +76,8 @@ public:
     virtual bool IsNull() const = 0;
     /// What the device runs on ("OpenGL 4.5 (Mesa llvmpipe)", "null").
     virtual std::string Description() const = 0;
+    /// The device's name, vendor, version and type (by default its description and whether it is null).
+    virtual GraphicsDeviceInfo Info() const;
 
     /// Size of the screen target in pixels.
     int ScreenWidth() const { return screenWidth_; }

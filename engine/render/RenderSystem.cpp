@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/BlitShaders.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -23,9 +25,7 @@
 
 namespace engine {
 
-namespace {
-
-const char* kBlitVertex = R"(layout(location = 0) in vec3 a_Position;
+const char* const detail::kBlitVertexSource = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_UV;
 out vec2 v_UV;
 void main()
@@ -34,6 +34,8 @@ void main()
     gl_Position = vec4(a_Position.xy, 0.0, 1.0);
 }
 )";
+
+namespace {
 
 const char* kColorAdjustFragment = R"(in vec2 v_UV;
 uniform sampler2D _MainTex;
@@ -198,7 +200,8 @@ const Material& RenderSystem::ColorAdjustmentMaterial(const ColorAdjustments& ad
         state.zWrite = false;
         state.zTest = CompareFunction::Always;
         state.cull = CullMode::Off;
-        auto shader = std::make_shared<Shader>("Hidden/ColorAdjustments", kBlitVertex, kColorAdjustFragment, state);
+        auto shader =
+            std::make_shared<Shader>("Hidden/ColorAdjustments", detail::kBlitVertexSource, kColorAdjustFragment, state);
         colorAdjustMaterial_ = std::make_shared<Material>(shader);
     }
     colorAdjustMaterial_->SetColor("_ColorFilter", adjust.colorFilter);

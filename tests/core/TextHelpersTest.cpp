@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -221,7 +222,8 @@ TEST(UtilsTest, ColoursLinesAndFiles)
     EXPECT_NEAR(result.x, 3.0f, 1e-5);
     EXPECT_NEAR(result.y, 0.0f, 1e-5);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "core_utils_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("core_utils_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Utils::CreateDir(dir.string());
     EXPECT_TRUE(Utils::IsDirectoryExist(dir.string()));

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,7 +180,8 @@ TEST_F(TouchRoutingTest, DisposeEmptiesTheHubs)
 
 TEST(VirtualRockerTest, TheJoystickFollowsTheWorldRouteInsideItsRadius)
 {
-    const std::filesystem::path assets = std::filesystem::temp_directory_path() / "core_rocker_assets";
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("core_rocker_assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets / "Prefabs/UI");
     std::ofstream(assets / "Prefabs/UI/VirtualRocker.prefab.json") << R"({
         "name": "VirtualRocker", "rectTransform": {"anchors": "center", "sizeDelta": [300, 300]},

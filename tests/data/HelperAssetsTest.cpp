@@ -3,6 +3,7 @@
 // demo's screen and a text.
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/TemplateJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,55 +16,11 @@
 
 namespace {
 
+using datacheck::CollectTextIds;
 using datacheck::Data;
+using datacheck::HasPath;
+using datacheck::ReadJson;
 using nlohmann::ordered_json;
-
-ordered_json ReadJson(const std::string& relativePath)
-{
-    const std::string text = datacheck::ReadSource(relativePath);
-    EXPECT_FALSE(text.empty()) << relativePath << " is missing";
-    return text.empty() ? ordered_json::object() : ordered_json::parse(text, nullptr, false);
-}
-
-// Every TextInfo id below a template object (the empty ones of labels that keep their own text left out).
-void CollectTextIds(const ordered_json& object, std::vector<std::string>& ids)
-{
-    for (const auto& component : object.value("components", ordered_json::array())) {
-        if (component.value("type", "") == "TextInfo") {
-            const std::string id = component.value("fields", ordered_json::object()).value("id", "");
-            if (!id.empty()) {
-                ids.push_back(id);
-            }
-        }
-    }
-    for (const auto& child : object.value("children", ordered_json::array())) {
-        CollectTextIds(child, ids);
-    }
-}
-
-// Whether the template has an object at the slash-separated path below its root.
-bool HasPath(const ordered_json& root, const std::string& path)
-{
-    const ordered_json* at = &root;
-    std::stringstream parts(path);
-    std::string name;
-    while (std::getline(parts, name, '/')) {
-        const ordered_json* next = nullptr;
-        if (at->contains("children")) {
-            for (const auto& child : (*at)["children"]) {
-                if (child.value("name", "") == name) {
-                    next = &child;
-                    break;
-                }
-            }
-        }
-        if (next == nullptr) {
-            return false;
-        }
-        at = next;
-    }
-    return true;
-}
 
 } // namespace
 

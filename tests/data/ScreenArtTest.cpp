@@ -4,6 +4,7 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "game/rules/KeyValueResolver.h"
+#include "platform/assets/MaterialPath.h"
 #include "platform/assets/TexturePath.h"
 #include "ui/constants/UIPrefabPath.h"
 
@@ -82,6 +83,41 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
          {103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 209, 210, 401, 402, 403, 404, 405}) {
         const int id = step < 200 ? 800 + step : step < 400 ? 720 + step : 540 + step;
         EXPECT_TRUE(d.HasText(id)) << "the hint of step " << step << " (text " << id << ")";
+    }
+}
+
+TEST(ScreenArt, TheMainPageHasItsTemplatesMaterialsAndTexts)
+{
+    for (const PathText* path :
+         {&UIPrefabPath::UI_MainPage, &UIPrefabPath::UI_SettingWindow, &UIPrefabPath::UI_ShopWindow,
+          &UIPrefabPath::UI_WeaponWindow, &UIPrefabPath::UI_TaskWindow, &UIPrefabPath::UI_BattleWindow,
+          &UIPrefabPath::UI_RankWindow, &UIPrefabPath::UI_TrunWindow, &UIPrefabPath::UI_SignInWindow,
+          &UIPrefabPath::UI_MilitaryWindow, &UIPrefabPath::UI_MilitaryUpWindow, &UIPrefabPath::UI_OpenTreasureBoxWindow,
+          &UIPrefabPath::UI_BagPop}) {
+        EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
+    }
+    for (const char* path : {"Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow", "Prefabs/UI/UIRankPanel/UIRankPanel"}) {
+        EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
+    }
+    EXPECT_TRUE(InBuild(MaterialPath::lightMat.str(), ".mat.json"));
+    EXPECT_TRUE(InBuild("Materials/UI/Grey", ".mat.json"));
+    const GameData& d = Data();
+    // Chapter, locked chapter, stage ahead, mission, the locks' tips, round, the stage types, reset, the name's
+    // placeholder and the languages of the settings.
+    for (int id : {41, 54, 67, 109, 184, 185, 644, 645, 775, 3100, 3101, 3102, 3103, 3104, 3105, 3106, 807, 808, 809}) {
+        EXPECT_TRUE(d.HasText(id)) << id;
+    }
+    for (const auto& box : d.boxes) {
+        EXPECT_TRUE(d.HasText(box.nameId)) << "box type " << static_cast<int>(box.boxType);
+    }
+    for (const auto& rank : d.military) {
+        EXPECT_TRUE(d.HasText(rank.nameId)) << "military row " << rank.id;
+    }
+    for (const auto& quest : d.mainQuests) {
+        EXPECT_TRUE(d.HasText(quest.questName)) << "main quest " << quest.id;
+    }
+    for (const auto& stage : d.stages) {
+        EXPECT_TRUE(d.HasText(stage.chapterNameId)) << "stage " << stage.id;
     }
 }
 

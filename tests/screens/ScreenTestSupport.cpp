@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Paths.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/HeadlessGl.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -107,6 +108,17 @@ std::string Describe(const BaseEventArgs& args)
 }
 
 } // namespace
+
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context)
+{
+    std::string error;
+    context = engine::HeadlessGlContext::Create(error);
+    if (!context) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return context->CreateDevice(error);
+}
 
 void RecordingAnalytics::Event(const std::string& eventName, const Properties& properties)
 {

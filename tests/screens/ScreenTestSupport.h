@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class HeadlessGlContext;
 class RenderDevice;
 class RenderSystem;
 } // namespace engine
@@ -28,6 +29,10 @@ namespace screentest {
 
 /// Forgets every plain singleton of the game, so that the next use starts from nothing.
 void ReleaseSingletons();
+
+/// An OpenGL device drawing off-screen, for tests that read pixels: the context is made into `context` (which must
+/// outlive the runtime); null, with a test failure, where no context can be made.
+std::unique_ptr<engine::RenderDevice> HeadlessGlDevice(std::unique_ptr<engine::HeadlessGlContext>& context);
 
 /// An empty full-screen page that windows open on.
 class HostPage : public UIPage

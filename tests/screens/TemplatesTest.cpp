@@ -48,6 +48,21 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/UIMainPage/UIMainPage",
+    "Prefabs/UI/UISettingWindow/UISettingWindow",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
+    "Prefabs/UI/UIShopWindow/UIShopWindow",
+    "Prefabs/UI/UITaskWindow/UITaskWindow",
+    "Prefabs/UI/UIBattleWindow/UIBattleWindow",
+    "Prefabs/UI/UIRankWindow/UIRankWindow",
+    "Prefabs/UI/UIMilitaryWindow/UIMilitaryWindow",
+    "Prefabs/UI/UIMilitaryUpWindow/UIMilitaryUpWindow",
+    "Prefabs/UI/UITrunWindow/UITrunWindow",
+    "Prefabs/UI/UISignInWindow/UISignInWindow",
+    "Prefabs/UI/UIOpenTreasureBoxWindow/UIOpenTreasureBoxWindow",
+    "Prefabs/UI/UIBagPop/UIBagPop",
+    "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
+    "Prefabs/UI/UIRankPanel/UIRankPanel",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -119,16 +134,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 class SpotlightPixelsTest : public screentest::ScreenTest
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override
-    {
-        std::string error;
-        context_ = engine::HeadlessGlContext::Create(error);
-        if (!context_) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        return context_->CreateDevice(error);
-    }
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
     void TearDown() override
     {
         ScreenTest::TearDown();

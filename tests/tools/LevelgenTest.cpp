@@ -324,6 +324,31 @@ TEST(LevelgenScene, BattleComponentsCarryTheLayoutsValuesAndEveryReferenceResolv
     EXPECT_EQ(Scene(level).dump().find("Tarnwood."), std::string::npos);
 }
 
+TEST(LevelgenScene, PathNodesAloneGoOnTheListedStagesPathAnchors)
+{
+    const std::string layout = Edited([](Json& j) {
+        j["stages"].push_back(Json::parse(R"({"id": 9, "type": "Normal", "path": [{"stop": [2, 0]}],
+                                             "waves": [[{"lane": "ahead", "enemy": 1}]]})"));
+        j["stages"][0]["path"] = Json::parse(R"([{"jump": [0, -4]}, {"stop": [0, 0]}])");
+    });
+    WriteOptions options;
+    options.pathNodeStages = {7};
+    const Json scene = Json::parse(WriteLevel(Read(layout), options).front().text);
+    const Json* jump = ComponentOf(*Find(scene, "Stage_7/Jump_0").object, "Tarnwood.PlayerPathNode");
+    const Json* stop = ComponentOf(*Find(scene, "Stage_7/Stop_0").object, "Tarnwood.PlayerPathNode");
+    ASSERT_NE(jump, nullptr);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ((*jump)["fields"]["ArriveActionType"], "Jump");
+    EXPECT_EQ((*stop)["fields"]["Index"], 1);
+    EXPECT_EQ(ComponentOf(*Find(scene, "Stage_9/Stop_0").object, "Tarnwood.PlayerPathNode"), nullptr);
+    EXPECT_EQ(ComponentOf(*Find(scene, "Stage_7/Wave_0/Spawn_0").object, "Tarnwood.EnemyCreateNode"), nullptr)
+        << "the other behaviours stay out";
+
+    std::stringstream err;
+    EXPECT_EQ(RunLevelgen({"--path-nodes", "1,x", "a.level.json", "out"}, err), 2);
+    EXPECT_NE(err.str().find("--path-nodes needs stage ids"), std::string::npos);
+}
+
 TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)
 {
     struct Case

@@ -5,14 +5,16 @@
 #include "tools/levelgen/LevelRules.h"
 #include "tools/levelgen/SceneWriter.h"
 
+#include <charconv>
 #include <filesystem>
+#include <sstream>
 
 namespace levelgen {
 
 namespace {
 
-const char* kUsage = "usage: levelgen [--source-assets DIR] [--battle-components] [--depfile FILE] [--stamp FILE] "
-                     "<layout.level.json> <assets-folder>\n";
+const char* kUsage = "usage: levelgen [--source-assets DIR] [--battle-components] [--path-nodes IDS] [--depfile FILE] "
+                     "[--stamp FILE] <layout.level.json> <assets-folder>\n";
 
 } // namespace
 
@@ -40,6 +42,21 @@ int RunLevelgen(const std::vector<std::string>& args, std::ostream& err)
             read.sourceAssets = v;
         } else if (a == "--battle-components") {
             write.battleComponents = true;
+        } else if (a == "--path-nodes") {
+            if (!value(v)) {
+                return 2;
+            }
+            std::stringstream ids(v);
+            std::string id;
+            while (std::getline(ids, id, ',')) {
+                int n = 0;
+                const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
+                if (ec != std::errc() || end != id.data() + id.size()) {
+                    err << "levelgen: --path-nodes needs stage ids joined by ',', not '" << v << "'\n" << kUsage;
+                    return 2;
+                }
+                write.pathNodeStages.push_back(n);
+            }
         } else if (a == "--depfile") {
             if (!value(depfile)) {
                 return 2;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -226,6 +227,12 @@ public:
     }
 
 private:
+    bool WithPathNodes(const Stage& stage) const
+    {
+        const std::vector<int>& ids = options_.pathNodeStages;
+        return std::find(ids.begin(), ids.end(), stage.id) != ids.end();
+    }
+
     Json StageJson(const Stage& stage)
     {
         const std::string group = stage.GroupName();
@@ -238,16 +245,16 @@ private:
             if (node.action == NodeAction::Wait) {
                 AddChild(anchor, Anchor("EndPos", node.moveTo - node.position));
             }
-            if (options_.battleComponents) {
+            if (options_.battleComponents || WithPathNodes(stage)) {
                 AddBehaviour(anchor, Component(kPathNode, {{"Level", stage.id},
                                                            {"Index", static_cast<int>(i)},
                                                            {"ArriveActionType", ActionName(node.action)},
                                                            {"_additionalLevel", stage.also}}));
-                if (node.action == NodeAction::Wait) {
-                    AddBehaviour(anchor, Component(kSimpleMove, {{"_actionTarget", Ref(node.moveObject)},
-                                                                 {"_endPos", Ref(group + "/" + name + "/EndPos")},
-                                                                 {"_animTime", Round(node.moveTime)}}));
-                }
+            }
+            if (options_.battleComponents && node.action == NodeAction::Wait) {
+                AddBehaviour(anchor, Component(kSimpleMove, {{"_actionTarget", Ref(node.moveObject)},
+                                                             {"_endPos", Ref(group + "/" + name + "/EndPos")},
+                                                             {"_animTime", Round(node.moveTime)}}));
             }
             AddChild(root, std::move(anchor));
         }

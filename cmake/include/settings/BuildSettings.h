@@ -19,5 +19,7 @@ std::string_view PrefsAesKey();
 std::string_view PrefsAesIv();
 /// The SNTP server asked for the network time.
 std::string_view NtpHost();
+/// The public-address echo service as "host" or "host:port" (port 8100 unless given); empty when there is none.
+std::string_view HostIpService();
 
 } // namespace settings

@@ -258,6 +258,15 @@ public:
         }
         description_ = std::string(options_.gles ? "OpenGL ES " : "OpenGL ") + version + " (" +
                        (renderer ? renderer : "unknown") + ")";
+        const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+        info_.name = renderer ? renderer : "";
+        info_.vendor = vendor ? vendor : "";
+        // Desktop drivers answer the bare version number, ES drivers begin with "OpenGL ES".
+        info_.version = options_.gles ? std::string(version) : "OpenGL " + std::string(version);
+        info_.type = options_.gles ? "OpenGLES3" : "OpenGLCore";
+        GLint drawBuffers = 1;
+        glGetIntegerv(GL_MAX_DRAW_BUFFERS, &drawBuffers);
+        info_.supportedRenderTargetCount = drawBuffers > 0 ? drawBuffers : 1;
         GLint major = 0;
         glGetIntegerv(GL_MAJOR_VERSION, &major);
         if (major < 3) {
@@ -311,6 +320,7 @@ public:
 
     bool IsNull() const override { return false; }
     std::string Description() const override { return description_; }
+    GraphicsDeviceInfo Info() const override { return info_; }
 
     void BeginFrame() override { InvalidateState(); }
 
@@ -1184,6 +1194,7 @@ private:
     GlDeviceOptions options_;
     std::shared_ptr<GlToken> token_ = std::make_shared<GlToken>();
     std::string description_;
+    GraphicsDeviceInfo info_;
     std::unique_ptr<GlTarget> screenTarget_;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;

@@ -99,7 +99,7 @@ bool InputField::IsValidChar(InputContentType type, const std::string& current, 
     if (c == 0x7F || (c < 0x20 && c != '\t' && c != '\n')) {
         return false;
     }
-    if (type == InputContentType::Standard) {
+    if (type == InputContentType::Standard || type == InputContentType::Password) {
         return true;
     }
     const bool dashFirst = !current.empty() && current[0] == '-';
@@ -172,6 +172,7 @@ void InputField::SetContentType(InputContentType value)
 {
     contentType = value;
     SetText(text);
+    UpdateLabel();
 }
 
 void InputField::SetTextComponent(Graphic* graphic)
@@ -196,7 +197,10 @@ void InputField::SetCaretPosition(int position)
 void InputField::UpdateLabel()
 {
     if (Graphic* label = textComponent.Get()) {
-        SetGraphicText(label, text);
+        // A password never shows: one mask character per character keeps the caret's places.
+        SetGraphicText(label, contentType == InputContentType::Password
+                                  ? std::string(static_cast<size_t>(CodePointCount(text)), '*')
+                                  : text);
     }
     if (Graphic* p = placeholder.Get()) {
         p->SetEnabled(text.empty());

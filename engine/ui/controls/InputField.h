@@ -20,8 +20,9 @@ enum class InputContentType
     Standard = 0,      // any text
     IntegerNumber = 1, // digits, with one leading minus sign
     DecimalNumber = 2, // digits, one leading minus sign and one decimal point
+    Password = 3,      // any text, shown as one '*' per character
 };
-ENGINE_ENUM_NAMES(InputContentType, Standard, IntegerNumber, DecimalNumber)
+ENGINE_ENUM_NAMES(InputContentType, Standard, IntegerNumber, DecimalNumber, Password)
 
 /// Whether an input field takes one line or several.
 enum class InputLineType

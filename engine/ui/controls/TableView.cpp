@@ -3,16 +3,79 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/resources/Prefab.h"
+#include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/events/EventData.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+/// Hears taps on a cell of a table view that has click or press callbacks, and tells its table.
+class TableViewCellTouch final : public Behaviour, public IPointerClickHandler, public IPointerDownHandler
+{
+public:
+    void OnPointerClick(PointerEventData&) override { Tell(true); }
+    void OnPointerDown(PointerEventData&) override { Tell(false); }
+
+private:
+    void Tell(bool click)
+    {
+        TableViewCell* cell = GetComponent<TableViewCell>();
+        TableView* table = cell ? cell->Owner() : nullptr;
+        if (!table || !cell->Active()) {
+            return;
+        }
+        // Copied: the callback may replace itself.
+        TableView::CellCallback callback = click ? table->onCellClick_ : table->onCellPress_;
+        if (callback) {
+            SafeCall([&] { callback(cell, cell->DataIndex()); });
+        }
+    }
+};
+
+namespace {
+const auto kCellTouchRegistration = RegisterComponent<TableViewCellTouch, Behaviour>("engine.TableViewCellTouch");
+} // namespace
+
+void TableView::SetOnCellClick(CellCallback callback)
+{
+    onCellClick_ = std::move(callback);
+    SyncCellTouch();
+}
+
+void TableView::SetOnCellPress(CellCallback callback)
+{
+    onCellPress_ = std::move(callback);
+    SyncCellTouch();
+}
+
+void TableView::SyncCellTouch()
+{
+    for (const Ref<TableViewCell>& ref : active_) {
+        if (TableViewCell* c = ref.Get()) {
+            SyncCellTouch(c);
+        }
+    }
+}
+
+void TableView::SyncCellTouch(TableViewCell* cell)
+{
+    GameObject* go = cell->GetGameObject();
+    TableViewCellTouch* relay = go->GetComponent<TableViewCellTouch>();
+    if (onCellClick_ || onCellPress_) {
+        if (!relay) {
+            go->AddComponent<TableViewCellTouch>();
+        }
+    } else if (relay) {
+        Object::DestroyImmediate(relay);
+    }
+}
 
 ScrollRect* TableView::GetScrollRect() const
 {
@@ -383,7 +446,12 @@ void TableView::RefreshVisible(bool force)
         cell->owner_ = this;
         PlaceCell(cell, i);
         active_.emplace_back(cell);
+        SyncCellTouch(cell);
         cellViewVisibilityChanged.Invoke(cell, true);
+        if (onCellInit_) {
+            CellCallback init = onCellInit_;
+            SafeCall([&] { init(cell, i); });
+        }
     }
     activeStart_ = first;
     activeEnd_ = last;

@@ -100,6 +100,9 @@ struct TablePadding
 class TableView : public Behaviour, public IInitializePotentialDragHandler
 {
 public:
+    /// A callback about one cell in use: the cell and its data index.
+    using CellCallback = Action<TableViewCell*, int>;
+
     /// Raised when a cell comes into view (true) or is parked (false).
     Event<TableViewCell*, bool> cellViewVisibilityChanged;
     /// Raised after the scroll position changed, with it.
@@ -172,6 +175,17 @@ public:
     const TablePadding& Padding() const { return padding; }
     void SetPadding(const TablePadding& value) { padding = value; }
 
+    /// Called when a cell has come into view and been placed, ready to show its data (one callback; setting
+    /// another replaces it).
+    const CellCallback& OnCellInit() const { return onCellInit_; }
+    void SetOnCellInit(CellCallback callback) { onCellInit_ = std::move(callback); }
+    /// Called when a cell in use is clicked where none of its own controls takes the click.
+    const CellCallback& OnCellClick() const { return onCellClick_; }
+    void SetOnCellClick(CellCallback callback);
+    /// Called when a finger or the mouse goes down on a cell in use where none of its own controls takes it.
+    const CellCallback& OnCellPress() const { return onCellPress_; }
+    void SetOnCellPress(CellCallback callback);
+
     /// A finger on the list stops a running jump.
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
@@ -193,6 +207,12 @@ private:
     void PlaceCell(TableViewCell* cell, int dataIndex);
     TableViewCell* TakeRecycled(const std::string& key);
     int FindCellAt(float position) const;
+    // Gives the cells in use a touch relay while a click or press callback is set, and takes it away otherwise
+    // (so that without callbacks a tap on a cell reaches what lies above the table as before).
+    void SyncCellTouch(TableViewCell* cell);
+    void SyncCellTouch();
+
+    friend class TableViewCellTouch;
 
     TableScrollDirection scrollDirection = TableScrollDirection::Vertical;
     float spacing = 0.0f;
@@ -214,6 +234,9 @@ private:
     int activeEnd_ = -1;
     bool refreshing_ = false;
     tween::Tween jump_;
+    CellCallback onCellInit_;
+    CellCallback onCellClick_;
+    CellCallback onCellPress_;
 };
 
 } // namespace engine

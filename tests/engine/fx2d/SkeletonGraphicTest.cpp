@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace engine;
 using fx2dtest::Fx2dTest;
@@ -245,7 +246,8 @@ TEST_F(SkeletonGraphicTest, MistakesInAnEffectFileNameTheFileAndTheField)
 
 TEST_F(SkeletonGraphicTest, BrokenEffectFileLoadedByPathIsReportedAndTheTemplateStillBuilds)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarnwood_fx2d_test_assets";
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tarnwood_fx2d_test_assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Effects");
     std::ofstream(root / "Effects" / "Broken.fx2d.json")
         << R"({"bones": [{"name": "root"}], "slots": [{"name": "a", "bone": "root", "color": "#GG0000"}]})";

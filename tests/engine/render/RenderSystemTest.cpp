@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -241,7 +242,7 @@ TEST_F(FrameTest, VolumesBlendByPriorityAndWeight)
 TEST_F(FrameTest, ScreenshotsAreWrittenAfterTheFrameHasBeenDrawn)
 {
     MakeCamera("main", 0, Color(1, 0, 0, 1));
-    auto file = std::filesystem::temp_directory_path() / "render_null_shot.png";
+    auto file = std::filesystem::temp_directory_path() / ("render_null_shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
     ScreenCapture::CaptureScreenshot(file);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -297,7 +298,7 @@ TEST_F(FrameTest, PrimitiveMeshesResolveAsAssets)
 
 TEST_F(FrameTest, ScenesNameRenderComponentsAndTheirFields)
 {
-    auto root = std::filesystem::temp_directory_path() / "render_scene_assets";
+    auto root = std::filesystem::temp_directory_path() / ("render_scene_assets-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
     std::filesystem::create_directories(root / "Materials");

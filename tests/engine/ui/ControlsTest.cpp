@@ -450,6 +450,7 @@ TEST_F(ControlsTest, InputFieldsFilterByContentTypeAndLimitAndEscapeRestoresTheT
         {InputContentType::IntegerNumber, 0, "-12a3-4.5", "-12345"},
         {InputContentType::DecimalNumber, 0, "-1.2.3x", "-1.23"},
         {InputContentType::DecimalNumber, 0, "3-", "3"},
+        {InputContentType::Password, 6, "pa55 wörd", "pa55 w"},
     };
     Canvas* canvas = MakeInteractiveCanvas();
     InputField* field = MakeInputField(canvas, LoadFont());
@@ -467,6 +468,9 @@ TEST_F(ControlsTest, InputFieldsFilterByContentTypeAndLimitAndEscapeRestoresTheT
         // Set from code, the same rules apply.
         field->SetText(c.typed);
         EXPECT_EQ(field->GetText(), c.expected);
+        // A password shows one mask character per character, never itself.
+        const std::string shown = static_cast<Text*>(field->TextComponent())->GetText();
+        EXPECT_EQ(shown, c.type == InputContentType::Password ? std::string("******") : c.expected);
     }
     field->SetContentType(InputContentType::Standard);
     field->SetCharacterLimit(0);

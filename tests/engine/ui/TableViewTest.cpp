@@ -214,3 +214,47 @@ TEST_F(TableViewTest, ReloadingAsksForEverythingAgainAndScrollsToTheFactor)
 }
 
 } // namespace
+
+TEST_F(TableViewTest, ReplaceableCallbacksHearCellsMadeReadyClickedAndPressed)
+{
+    std::vector<int> ready, clicked, pressed;
+    table_->SetOnCellInit([&](TableViewCell* cell, int i) {
+        EXPECT_EQ(cell->DataIndex(), i);
+        ready.push_back(i);
+    });
+    table_->SetDataSource(source_);
+    Tick();
+    EXPECT_THAT(ready, ::testing::ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
+
+    // Without click or press callbacks the cells carry no touch relay.
+    EXPECT_FALSE(table_->GetCellViewAtDataIndex(0)->GetGameObject()->GetComponent("TableViewCellTouch"));
+    table_->SetOnCellClick([&](TableViewCell*, int i) { clicked.push_back(i); });
+    table_->SetOnCellPress([&](TableViewCell*, int i) { pressed.push_back(i); });
+    // Row 1 spans 110..210 below the list's top edge at 1360.
+    Tap(540, 1360 - 160);
+    EXPECT_THAT(pressed, ::testing::ElementsAre(1));
+    EXPECT_THAT(clicked, ::testing::ElementsAre(1));
+
+    // A drag scrolls and clicks nothing.
+    Down(540, 700);
+    Tick();
+    for (int i = 1; i <= 4; ++i) {
+        Move(540, 700 + 60.0f * i);
+        Tick();
+    }
+    Up(540, 940);
+    Tick();
+    EXPECT_THAT(clicked, ::testing::ElementsAre(1));
+
+    // Setting another init callback replaces the first one; clearing the touch callbacks removes the relays.
+    std::vector<int> second;
+    table_->SetOnCellInit([&](TableViewCell*, int i) { second.push_back(i); });
+    const size_t before = ready.size();
+    table_->SetScrollPosition(3000.0f);
+    EXPECT_EQ(ready.size(), before);
+    EXPECT_FALSE(second.empty());
+    table_->SetOnCellClick(nullptr);
+    table_->SetOnCellPress(nullptr);
+    const int first = table_->StartCellViewIndex();
+    EXPECT_FALSE(table_->GetCellViewAtDataIndex(first)->GetGameObject()->GetComponent("TableViewCellTouch"));
+}

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unistd.h>
 
 using namespace engine;
 using uitest::UiTest;
@@ -378,7 +379,8 @@ TEST_F(TextTest, TextWidgetsReportPreferredSizesForLayouts)
 
 TEST_F(TextTest, BrokenFontFilesAreReportedAndTextsWithoutAFontDrawNothing)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwood_ui_font_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarnwood_ui_font_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Fonts");
     std::ofstream(dir / "Fonts/Bad.font.json") << R"({"file": "Fonts/garbage.ttf"})";
     std::ofstream(dir / "Fonts/garbage.ttf") << "not a font at all";

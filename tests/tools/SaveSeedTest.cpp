@@ -1,0 +1,167 @@
+// saveseed: its command line, and the record it writes through the player rules.
+
+#include "tools/saveseed/SaveSeed.h"
+
+#include "core/base/Singleton.h"
+#include "engine/base/Log.h"
+#include "engine/device/Paths.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Setup.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/procedures/LauncherProcedure.h"
+#include "game/player/PlayerMgr.h"
+#include "game/services/NetworkClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace Tarnwood;
+using namespace Tarnwood::tools;
+
+/// The device's clock, which saveseed stamps its records with.
+class DeviceClock final : public NetworkClock
+{
+public:
+    engine::DateTime Date() override { return engine::DateTime::UtcNow(); }
+};
+
+/// One runtime with the build's tables for the whole suite (the tables are read once per process, as in the game);
+/// saveseed itself runs as its own process, as scripted runs call it.
+class SaveSeedTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        log_ = new engine::LogCapture();
+        runtime_ = new engine::Runtime();
+        engine::SetupResources(*runtime_, TARNWOOD_TEST_ASSETS);
+        NetworkClock::Install(*runtime_, std::make_unique<DeviceClock>());
+        engine::Paths::SetPersistentDataPath(Dir() / "tables");
+        LauncherProcedure launch(nullptr, nullptr);
+        ASSERT_TRUE(launch.InitConfig());
+    }
+    static void TearDownTestSuite()
+    {
+        runtime_->Quit();
+        Singleton<PlayerMgr>::Release();
+        delete runtime_;
+        delete log_;
+        engine::Paths::SetPersistentDataPath({});
+        std::filesystem::remove_all(Dir());
+    }
+    void SetUp() override { std::filesystem::remove_all(Dir() / "record"); }
+
+    static std::filesystem::path Dir()
+    {
+        return std::filesystem::temp_directory_path() / ("saveseed_test_" + std::to_string(getpid()));
+    }
+    /// Runs saveseed with `args` after --data-dir; answers its exit code and output.
+    std::pair<int, std::string> Seed(const std::string& args)
+    {
+        const std::string command = std::string("'") + TARNWOOD_SAVESEED + "' --data-dir '" +
+                                    (Dir() / "record").string() + "' " + args + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[512];
+        while (pipe != nullptr && fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+            output += buffer;
+        }
+        const int status = pipe != nullptr ? pclose(pipe) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    /// The record as the game loads it from the folder.
+    PlayerMgr& Reload()
+    {
+        engine::Paths::SetPersistentDataPath(Dir() / "record");
+        Singleton<PlayerMgr>::Release();
+        PlayerMgr::Instance().Init();
+        return PlayerMgr::Instance();
+    }
+
+    static inline engine::LogCapture* log_ = nullptr;
+    static inline engine::Runtime* runtime_ = nullptr;
+};
+
+TEST_F(SaveSeedTest, ABadCommandLineSaysWhatIsWrong)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--money", "5"}, "--data-dir is required"},
+        {{"--data-dir", "d", "--bogus", "1"}, "unknown option '--bogus'"},
+        {{"--data-dir", "d", "--money"}, "--money needs N"},
+        {{"--data-dir", "d", "--money", "1", "--money", "2"}, "--money is given twice"},
+    };
+    for (const auto& [args, error] : cases) {
+        SeedCommand command;
+        EXPECT_EQ(ParseSeedCommand(args, "assets", command).rfind(error, 0), 0u) << error;
+    }
+    SeedCommand command;
+    EXPECT_EQ(ParseSeedCommand({"--data-dir", "d", "--weapon", "201", "--weapon", "202"}, "assets", command), "");
+    EXPECT_EQ(command.options.size(), 2u) << "repeatable";
+}
+
+TEST_F(SaveSeedTest, TheOptionsWriteARecordTheGameLoads)
+{
+    const auto [code, output] = Seed("--stage-num 6 --money 1200 --gold 45 --keys 2 --silver-keys 3 --military 900 "
+                                     "--battle-points 250 --guides 101,102,209 --weapon 201 --pieces 202:15 "
+                                     "--box Gold:1:60 --box Silver:2");
+    ASSERT_EQ(code, 0) << output;
+    PlayerMgr& player = Reload();
+    EXPECT_EQ(player.CurrentStageNum(), 6);
+    EXPECT_GE(player.GameNum(), 5);
+    EXPECT_EQ(player.Money(), Foundation::Long2(1200));
+    EXPECT_EQ(player.Gold(), Foundation::Long2(45));
+    EXPECT_EQ(player.Key(), Foundation::Long2(2));
+    EXPECT_EQ(player.KeyAg(), Foundation::Long2(3));
+    EXPECT_EQ(player.MilitaryPoint(), Foundation::Long2(900));
+    EXPECT_EQ(player.BattlePoint(), Foundation::Long2(250));
+    EXPECT_TRUE(player.IsCompleteGuide(GuideType::ShowFinger_102));
+    EXPECT_FALSE(player.IsCompleteGuide(GuideType::ClickWeaponUpAttackBtn_105));
+    EXPECT_TRUE(player.IsShowJujiGuide()) << "209 records the introduction";
+    EXPECT_TRUE(player.IsUnlockWeapon(201));
+    EXPECT_EQ(player.GetWeaponPiece(202), 15);
+    ASSERT_EQ(player.TreasureBoxDatas().size(), 2u);
+    const auto& gold = player.TreasureBoxDatas()[0];
+    EXPECT_EQ(gold->boxType, TreasureBoxType::Gold);
+    EXPECT_TRUE(gold->isBeginTime);
+    const double ago = (engine::DateTime::UtcNow() - gold->beginTime).TotalSeconds();
+    EXPECT_GE(ago, 60.0) << "started a minute before the run, on the device's clock";
+    EXPECT_LT(ago, 120.0);
+    EXPECT_FALSE(player.TreasureBoxDatas()[1]->isBeginTime);
+    EXPECT_EQ(player.TreasureBoxDatas()[1]->chapter, 2);
+
+    ASSERT_EQ(Seed("--guides all --stage-num 2").first, 0) << "a second run changes the record it finds";
+    PlayerMgr& again = Reload();
+    EXPECT_TRUE(again.IsCompleteGuide(GuideType::ClickBoxRewardCloseBtn_405));
+    EXPECT_EQ(again.CurrentStageNum(), 2);
+    EXPECT_EQ(again.CurrentChapter(), 1);
+    EXPECT_EQ(again.Money(), Foundation::Long2(1200));
+}
+
+TEST_F(SaveSeedTest, AnOptionThatDoesNotFitLeavesTheRecordUnchanged)
+{
+    ASSERT_EQ(Seed("--money 700").first, 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"--money 9 --weapon 999", "--weapon: '999' is not a weapon"},
+        {"--money 9 --stage-num 0", "--stage-num: '0' is not a stage number"},
+        {"--money 9 --guides 101,150", "--guides: '150' is not a tutorial step"},
+        {"--money 9 --box Wooden:1", "--box: 'Wooden' is not a box type"},
+        {"--money 9 --box Gold:77", "--box: '77' is not a chapter"},
+        {"--money -3", "--money: '-3' is not a whole number"},
+        {"--money 9 --box Gold:1 --box Gold:1 --box Gold:1 --box Gold:1 --box Gold:1",
+         "--box: the record holds 4 boxes already"},
+    };
+    for (const auto& [args, error] : cases) {
+        const auto [code, output] = Seed(args);
+        EXPECT_EQ(code, 1) << args;
+        EXPECT_NE(output.find("saveseed: " + error), std::string::npos) << output;
+        EXPECT_EQ(Reload().Money(), Foundation::Long2(700)) << args;
+    }
+}
+
+} // namespace
