@@ -98,8 +98,9 @@ endfunction()
 # The tests that draw through a real GL context (a HeadlessGlContext), as a GoogleTest filter: the portable build
 # has none, so they are not run there. A new test of that kind adds its suite here (and to the README).
 set(TARNWOOD_GL_CONTEXT_TESTS
-    "GlScene.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*:FrameworkScreenTest.*"
-    ":CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*")
+    "GlScene.*:GlSprites.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*"
+    ":FrameworkScreenTest.*:CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*"
+    ":MainPagePixelsTest.*")
 string(JOIN "" TARNWOOD_GL_CONTEXT_TESTS ${TARNWOOD_GL_CONTEXT_TESTS})
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
