@@ -1,5 +1,8 @@
 #include "battle/services/BattleServicesImpl.h"
 
+#include "battle/boss/BossCtrl.h"
+#include "battle/enemy/AIDirectionCtrl.h"
+#include "battle/enemy/EnemyCtrl.h"
 #include "battle/player/PlayerCtrl.h"
 #include "battle/view/camera/CameraMgr.h"
 #include "engine/base/Log.h"
@@ -31,6 +34,26 @@ void BattleServicesImpl::MoveToNextNode()
 void BattleServicesImpl::DisposePlayer()
 {
     PlayerCtrl::Instance().Dispose();
+}
+
+void BattleServicesImpl::InitEnemies()
+{
+    EnemyCtrl::Instance().Init();
+}
+
+void BattleServicesImpl::DisposeEnemies()
+{
+    EnemyCtrl::Instance().Dispose();
+}
+
+void BattleServicesImpl::CreateBoss()
+{
+    BossCtrl::Instance().CreateBoss();
+}
+
+void BattleServicesImpl::DisposeIndicators()
+{
+    AIDirectionCtrl::Instance().Dispose();
 }
 
 void BattleServicesImpl::OnDeath(engine::Action<> callback)

@@ -8,9 +8,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Setup.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/procedures/LauncherProcedure.h"
 #include "game/rules/WeaponCtrl.h"
+#include "ui/controller/UIController.h"
+#include "ui/panels/UIPage.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +37,28 @@ inline std::unique_ptr<engine::Runtime> MakeScreenBenchRuntime(const std::string
     launch.InitConfig();
     Tarnwood::WeaponCtrl::Instance().Init();
     return runtime;
+}
+
+/// An empty page for windows to open on.
+class BenchPage : public UIPage
+{
+public:
+    void InitPage(const std::any&) override {}
+};
+
+/// Opens an empty full-screen page as the current page, for the windows a benchmark opens.
+inline BenchPage* OpenBenchPage()
+{
+    UIController* ui = UIController::Instance();
+    engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
+    engine::RectTransform* rect = host->GetRectTransform();
+    rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
+    rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
+    rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
+    auto* page = host->AddComponent<BenchPage>();
+    ui->AddPageForTest(page);
+    page->Open();
+    return page;
 }
 
 } // namespace bench

@@ -36,12 +36,6 @@ using namespace Tarnwood;
 
 constexpr int kRewards = 60;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run, with the tables read, a scratch record and a reward window open.
 struct Fixture
 {
@@ -53,10 +47,7 @@ struct Fixture
     {
         runtime = bench::MakeScreenBenchRuntime("tarnwood_bench_screens");
         UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
+        bench::OpenBenchPage();
         window = ui->OpenWindow<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow.str(), std::any());
         // Every currency, both props, and pieces and a whole weapon of each of the 25 weapons: 60 kinds, each
         // listed twice, as a claim-all of several rows would give them.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +50,8 @@ protected:
     void SetUp() override
     {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tarnwood_smoke_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tarnwood_smoke_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -380,9 +382,10 @@ TEST_F(AppSmoke, TheBattleViewDemoDrawsTheScopeAndTheHitOverlayWithoutAnError)
 TEST_F(AppSmoke, AStageEnteredFromTheLobbyPutsThePlayerAtItsFirstStopToTurnAimAndFire)
 {
     const std::string data = File("data");
-    RunResult run = RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 1 --input '" +
-                            TARNWOOD_SOURCE_DIR + "/tests/app/Stage1.input' --frames 140 --screenshot 105:" +
-                            File("stop.png") + " --screenshot 130:" + File("drawn.png"));
+    RunResult run =
+        RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 1 --input '" + TARNWOOD_SOURCE_DIR +
+                "/tests/app/Stage1.input' --frames 140 --screenshot 105:" + File("stop.png") +
+                " --screenshot 130:" + File("drawn.png"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
@@ -400,9 +403,9 @@ TEST_F(AppSmoke, AStageEnteredFromTheLobbyPutsThePlayerAtItsFirstStopToTurnAimAn
     }
     EXPECT_GT(changed, 40) << "the view turned";
 
-    RunResult sniper = RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 6 --input '" +
-                               TARNWOOD_SOURCE_DIR + "/tests/app/Stage6.input' --frames 135 --screenshot 135:" +
-                               File("scope.png"));
+    RunResult sniper =
+        RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 6 --input '" + TARNWOOD_SOURCE_DIR +
+                "/tests/app/Stage6.input' --frames 135 --screenshot 135:" + File("scope.png"));
     ASSERT_EQ(sniper.exitCode, 0) << sniper.output;
     EXPECT_EQ(sniper.output.find("[Error]"), std::string::npos) << sniper.output;
     auto scope = engine::Texture2D::FromFile(File("scope.png"));

@@ -1,94 +1,26 @@
 // Scripted runs of the game on records written by saveseed: a new player's lobby starting the first stage by itself,
 // the main page's tabs, locks, arrows, stage cells and start at mission 4, the first box's tutorial step at
-// mission 3, the quit window's confirm and the settings switched to Korean. Screenshots are written beside the
-// build (mainpage_run_*.png) for a look.
+// mission 3, the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
+// shortage popup, the bag's preview jumping into the shop, and a held box opened for gems; at mission 10 the Special
+// Ops tab starting a sniper level, claiming and starting bounty tasks, the lucky wheel's free spin and the sign-in
+// calendar's claim. Screenshots are written beside the build (mainpage_run_*.png) for a look.
+
+#include "tests/app/ScriptedRun.h"
 
 #include "engine/base/Color.h"
-#include "engine/render/Texture2D.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string output;
-};
+using scriptedrun::Count;
+using scriptedrun::RunOutput;
 
-RunOutput Execute(const std::string& command)
-{
-    RunOutput run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof(buffer), pipe)) {
-        run.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-class MainPageRun : public ::testing::Test
+class MainPageRun : public scriptedrun::ScriptedRun
 {
 protected:
-    void SetUp() override
-    {
-        data_ = std::filesystem::temp_directory_path() /
-                ("tarnwood_mainpage_" + std::to_string(getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data_);
-    }
-    void TearDown() override { std::filesystem::remove_all(data_); }
-
-    /// saveseed with `options` on the test's data folder.
-    void Seed(const std::string& options)
-    {
-        const RunOutput run = Execute(std::string("'") + TARNWOOD_SAVESEED + "' --assets '" + TARNWOOD_GAME_ASSETS +
-                                      "' --data-dir '" + data_.string() + "' " + options);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-    }
-    /// The game, headless at 540 x 960, on the test's data folder, with the script `input` (under
-    /// tests/app/mainpage/) when given.
-    RunOutput Game(const std::string& arguments, const std::string& input = "")
-    {
-        std::string command = std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE +
-                              "' --assets '" + TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" +
-                              data_.string() + "' --ntp-host 127.0.0.1 " + arguments;
-        if (!input.empty()) {
-            command += std::string(" --input '") + TARNWOOD_SOURCE_DIR + "/tests/app/mainpage/" + input + "'";
-        }
-        return Execute(command);
-    }
-    static std::string Shot(const std::string& name)
-    {
-        return (std::filesystem::path(TARNWOOD_BINARY_DIR) / ("mainpage_run_" + name + ".png")).string();
-    }
-    static std::shared_ptr<engine::Texture2D> Load(const std::string& name)
-    {
-        return engine::Texture2D::FromFile(Shot(name));
-    }
-
-    std::filesystem::path data_;
+    MainPageRun() : ScriptedRun("mainpage", "mainpage_run_") {}
 };
 
 TEST_F(MainPageRun, ANewPlayersLobbyStartsTheFirstStageByItselfOnce)
@@ -154,6 +86,131 @@ TEST_F(MainPageRun, TheSettingsSwitchTheGameToKorean)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("---Korean"), std::string::npos) << run.output;
     EXPECT_TRUE(Load("korean"));
+}
+
+TEST_F(MainPageRun, AtMissionTenTheSpecialOpsTabStartsTheCurrentSniperLevel)
+{
+    Seed("--stage-num 10 --guides all --offer-tasks 2,10,5:done --offer-finished 4 --snipe 1:3 --snipe-played 2");
+    const RunOutput run = Game("--frames 140 --screenshot 100:" + Shot("specialops"), "SpecialOps.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"1103\""), std::string::npos) << "level 3 of chapter 1: " << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto shot = Load("specialops");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(engine::Color32(shot->GetPixel(241, 559)).r, 200) << "the current level's amber start button";
+}
+
+TEST_F(MainPageRun, AFinishedBountyClaimsThroughTheDoubledWindowAndPlayStartsTheNext)
+{
+    Seed("--stage-num 10 --guides all --offer-tasks 2,10,5:done --offer-finished 4");
+    const RunOutput run = Game("--frames 220 --screenshot 130:" + Shot("bountyclaim"), "Bounty.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"bounty_2\""), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    auto shot = Load("bountyclaim");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(engine::Color32(shot->GetPixel(480, 400)).r, 200) << "the amber claim x2 beside the plain claim";
+}
+
+TEST_F(MainPageRun, TheWheelsFreeSpinEndsInItsRewardWindow)
+{
+    Seed("--stage-num 10 --guides all --wheel-spins 0 --wheel-bonus 2 --wheel-won none");
+    const RunOutput run = Game(
+        "--frames 200 --screenshot 90:" + Shot("wheel") + " --screenshot 190:" + Shot("wheelreward"), "Wheel.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "TAEventPropertie(\"kp_ad_show\", \"{\"ad_pos\":\"Wheel\"}\")"), 1u)
+        << "one spin: " << run.output;
+    auto wheel = Load("wheel");
+    auto reward = Load("wheelreward");
+    ASSERT_TRUE(wheel);
+    ASSERT_TRUE(reward);
+    EXPECT_GT(engine::Color32(wheel->GetPixel(200, 300)).r, 200) << "the amber free spin";
+    EXPECT_GT(engine::Color32(reward->GetPixel(200, 420)).r, 200) << "the reward window's claim";
+}
+
+TEST_F(MainPageRun, TheCalendarAtCountThreeClaimsTheThirdDay)
+{
+    Seed("--stage-num 10 --guides all --sign-in 3 --sign-in-claimed 1");
+    const RunOutput run = Game(
+        "--frames 180 --screenshot 90:" + Shot("signin") + " --screenshot 170:" + Shot("signinclaim"), "SignIn.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto calendar = Load("signin");
+    auto claim = Load("signinclaim");
+    ASSERT_TRUE(calendar);
+    ASSERT_TRUE(claim);
+    EXPECT_GT(engine::Color32(calendar->GetPixel(200, 130)).r, 200) << "the claim button of day 3";
+    EXPECT_GT(engine::Color32(claim->GetPixel(200, 420)).r, 200) << "the reward window's claim";
+}
+
+/// Whether the pixel at (x, y) of a 540 x 960 screenshot (from the bottom left, beside any label) shows the amber of
+/// buttons and tabs.
+bool Amber(const std::shared_ptr<engine::Texture2D>& shot, int x, int y)
+{
+    const engine::Color32 c(shot->GetPixel(x, y));
+    return c.r > 200 && c.g > 120 && c.g < 210 && c.b < 90;
+}
+
+TEST_F(MainPageRun, AtMissionSixTheStoreOpensTheGoldChestByKeyAndItsShortageJumpsToTheGemPacks)
+{
+    Seed("--stage-num 6 --gold 100 --keys 1 --guides all");
+    const RunOutput run =
+        Game("--frames 440 --screenshot 140:" + Shot("store") + " --screenshot 200:" + Shot("store_chest") +
+                 " --screenshot 340:" + Shot("store_end") + " --screenshot 395:" + Shot("store_shortage") +
+                 " --screenshot 416:" + Shot("store_pulse") + " --screenshot 440:" + Shot("store_gems"),
+             "Store.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    struct Look
+    {
+        const char* shot;
+        int x, y;
+        const char* what;
+    };
+    const Look looks[] = {{"store", 30, 857, "the Gifts tab is on"},
+                          {"store_chest", 190, 280, "the chest window's claim button"},
+                          {"store_end", 205, 857, "the Currency tab is on"},
+                          {"store_shortage", 160, 384, "the shortage popup's jump"},
+                          {"store_gems", 205, 857, "back on the Currency tab"}};
+    for (const Look& look : looks) {
+        auto shot = Load(look.shot);
+        ASSERT_TRUE(shot) << look.shot;
+        EXPECT_TRUE(Amber(shot, look.x, look.y)) << look.shot << ": " << look.what;
+    }
+}
+
+TEST_F(MainPageRun, TheBagsMedkitPreviewJumpsToTheShopsMedkits)
+{
+    Seed("--stage-num 6 --guides all");
+    const RunOutput run =
+        Game("--frames 200 --screenshot 125:" + Shot("bag") + " --screenshot 155:" + Shot("bag_preview") +
+                 " --screenshot 200:" + Shot("bag_medkits"),
+             "Bag.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto medkits = Load("bag_medkits");
+    ASSERT_TRUE(medkits);
+    EXPECT_TRUE(Amber(medkits, 385, 857)) << "the shop shows its Items tab";
+    EXPECT_FALSE(Amber(medkits, 30, 857));
+}
+
+TEST_F(MainPageRun, AtMissionFourABoxStartedLongAgoOpensForGemsFromItsSlot)
+{
+    Seed("--stage-num 4 --gold 100 --guides all --box Gold:1:1000");
+    const RunOutput run =
+        Game("--frames 200 --screenshot 140:" + Shot("box") + " --screenshot 200:" + Shot("box_open"), "Box.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"openbox\""), std::string::npos) << run.output;
+    auto box = Load("box");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(Amber(box, 300, 300)) << "the window's gold button";
+    auto open = Load("box_open");
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(Amber(open, 190, 280)) << "the chest window's claim button";
 }
 
 } // namespace

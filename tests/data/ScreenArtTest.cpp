@@ -67,22 +67,40 @@ TEST(ScreenArt, EverySharedWindowHasItsTemplateAndEveryTutorialHintItsText)
     for (const PathText* path :
          {&UIPrefabPath::UI_GainRewardWindow, &UIPrefabPath::UI_GainBoxRewardWindow, &UIPrefabPath::UI_WeaponGetPopup,
           &UIPrefabPath::UI_GuideWindow, &UIPrefabPath::UI_LoadingPage, &UIPrefabPath::UI_QuitWindow,
-          &UIPrefabPath::UI_NewGameModelWindow}) {
+          &UIPrefabPath::UI_NewGameModelWindow, &UIPrefabPath::UI_WeaponWindow, &UIPrefabPath::UI_WeaponDetailWindow}) {
         EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
     }
     for (const char* path : {"Prefabs/UI/Components/VideoLoadItem", "Prefabs/UI/Components/UITaskRewardItem",
-                             "Prefabs/UI/Components/RedDot"}) {
+                             "Prefabs/UI/Components/RedDot", "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem"}) {
         EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
     }
     EXPECT_TRUE(InBuild("Materials/UI/GuideSpotlight", ".mat.json"));
     EXPECT_TRUE(InBuild("Shaders/UI/Spotlight", ".shader.json"));
     EXPECT_TRUE(InBuild("Effects/UI/RewardFlash", ".fx2d.json"));
+    EXPECT_TRUE(InBuild("Effects/UI/WeaponLevelUp", ".fx2d.json"));
+    EXPECT_TRUE(InBuild("Textures/weapon/pieceBar_fill", ".sprite.json"));
     // The hint of step s is text 800 + s (101-109), 720 + s (201-210) or 540 + s (401-405); 208 has none.
     const GameData& d = Data();
     for (int step :
          {103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 209, 210, 401, 402, 403, 404, 405}) {
         const int id = step < 200 ? 800 + step : step < 400 ? 720 + step : 540 + step;
         EXPECT_TRUE(d.HasText(id)) << "the hint of step " << step << " (text " << id << ")";
+    }
+}
+
+TEST(ScreenArt, TheSpecialOpsTabTheWheelAndTheCalendarHaveTheirTemplatesAndEffects)
+{
+    for (const std::string& path : {UIPrefabPath::UI_TrunWindow.str(), UIPrefabPath::UI_SignInWindow.str(),
+                                    std::string("Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow"),
+                                    std::string("Prefabs/UI/Components/RewardCell")}) {
+        EXPECT_TRUE(InBuild(path, ".prefab.json")) << path;
+    }
+    EXPECT_TRUE(InBuild("Materials/UI/Grey", ".mat.json")) << "the closed sniper chapter's picture";
+    EXPECT_TRUE(InBuild("Effects/UI/SignInDay", ".fx2d.json")) << "the sign-in days' states";
+    for (const char* sprite : {"Textures/UIOfferTaskWindow/card_normal", "Textures/UIOfferTaskWindow/card_hard",
+                               "Textures/UIOfferTaskWindow/card_finish", "Textures/UISignInWindow/day_card",
+                               "Textures/UISignInWindow/day_card_grand"}) {
+        EXPECT_TRUE(InBuild(sprite, ".sprite.json")) << sprite;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/screens/ScreenTestSupport.h"
 
+#include "engine/device/ThreadPool.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
@@ -144,6 +145,7 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheL
     lobby.OpenMainPage();
     lobby.OpenMainPage();
     lobby.InitPreview();
+    engine::ThreadPool::Shared().WaitIdle(); // the framework's warnings reach the log on a worker
     EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
 }
 

@@ -22,6 +22,7 @@
 #include "screens/progression/shop/UIOpenTreasureBoxWindow.h"
 #include "ui/controller/UIController.h"
 #include "ui/countdown/DownTimeText.h"
+#include "ui/widgets/MyButton.h"
 #include "ui/widgets/MyTMP.h"
 
 #include <gmock/gmock.h>

@@ -19,6 +19,7 @@
 #include "screens/lobby/UIQuitWindow.h"
 #include "screens/lobby/main/UIMainPage.h"
 #include "screens/lobby/main/UIMainPageLvItem.h"
+#include "screens/progression/shop/UIShopSubWindow.h"
 #include "screens/progression/shop/UIShopWindow.h"
 #include "screens/progression/tasks/UIOfferTaskWindow.h"
 #include "screens/progression/tasks/UIRankPanel.h"
@@ -297,15 +298,17 @@ TEST_F(MainPageTest, AShopJumpTurnsTheStoreTabOnAndJumpsAtTheEndOfTheFrame)
     EXPECT_TRUE(page->_storeToggle->IsOn());
     Frame();
     EXPECT_FALSE(page->NeedJump());
-    EXPECT_TRUE(page->ShopGo()->_needJump);
-    EXPECT_EQ(page->ShopGo()->_jumpType, GoodsType::Gold);
-
     UIShopWindow* shop = page->ShopGo();
-    events.TriggerEvent(EventArgsOne<GoodsType>(EnumEventType::Event_MainPage_JumpShopGoods, GoodsType::Money));
+    EXPECT_TRUE(shop->_moneyToggle->IsOn()) << "the shop shows the gems' tab";
+    Frame();
+    ASSERT_NE(shop->MoneySubWindow(), nullptr);
+    EXPECT_TRUE(shop->MoneySubWindow()->JumpSequence().IsActive()) << "and scrolls to them";
+
+    events.TriggerEvent(EventArgsOne<GoodsType>(EnumEventType::Event_MainPage_JumpShopGoods, GoodsType::Treat));
     EXPECT_TRUE(page->NeedJump()) << "waits for the end of the frame";
     Frame();
     EXPECT_EQ(page->ShopGo(), shop) << "the open shop is reused";
-    EXPECT_EQ(shop->_jumpType, GoodsType::Money);
+    EXPECT_TRUE(shop->_propToggle->IsOn());
 }
 
 TEST_F(MainPageTest, TheBackKeyOpensTheQuitWindowOnlyWithoutAnOpenWindow)

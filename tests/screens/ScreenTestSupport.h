@@ -6,6 +6,8 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/render/HeadlessGl.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Runtime.h"
 #include "game/services/Analytics.h"
 #include "ui/panels/UIPage.h"
@@ -79,6 +81,20 @@ protected:
     RecordingAnalytics* analytics_ = nullptr;
     HostPage* page_ = nullptr;
     std::vector<std::string> events_;
+};
+
+/// A screen test (or a fixture derived from one) that draws with OpenGL on a headless context, for tests that read
+/// pixels or write pictures.
+template <class Base = ScreenTest> class GlScreenTest : public Base
+{
+protected:
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return HeadlessGlDevice(context_); }
+    void TearDown() override
+    {
+        Base::TearDown();
+        context_.reset();
+    }
+    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 } // namespace screentest

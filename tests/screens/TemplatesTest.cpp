@@ -48,6 +48,7 @@ const char* const kTemplates[] = {
     "Prefabs/UI/Components/UITaskRewardItem",
     "Prefabs/UI/Components/VideoLoadItem",
     "Prefabs/UI/Showcase/UISharedScreensPage",
+    "Prefabs/UI/Components/RewardCell",
     "Prefabs/UI/UIMainPage/UIMainPage",
     "Prefabs/UI/UISettingWindow/UISettingWindow",
     "Prefabs/UI/UIWeaponWindow_New/UIWeaponWindow",
@@ -63,6 +64,14 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIBagPop/UIBagPop",
     "Prefabs/UI/UIOfferTaskWindow/UIOfferTaskWindow",
     "Prefabs/UI/UIRankPanel/UIRankPanel",
+    "Prefabs/UI/UIWeaponWindow_New/UIWeaponInfoItem",
+    "Prefabs/UI/UIWeaponDetailWindow/UIWeaponDetailWindow",
+    "Prefabs/UI/UIShopWindow/UIShopGiftSubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopMoneySubWindow",
+    "Prefabs/UI/UIShopWindow/UIShopPropSubWindow",
+    "Prefabs/UI/UIChestProbabilityWindow/UIChestProbabilityWindow",
+    "Prefabs/UI/UIGetGoldPop/UIGetGoldPop",
+    "Prefabs/UI/UIRewardPop/UIRewardPop",
 };
 
 const ::Language kLanguages[] = {::Language::Chinese,
@@ -95,6 +104,8 @@ TEST_F(TemplatesTest, EveryLabelFitsItsBoxInEveryLanguage)
         ASSERT_NE(root, nullptr);
         ActivateAll(root);
         Frame();
+        // Parts made when the template starts (the shop's first tab) are shown whole as well.
+        ActivateAll(root);
         EXPECT_FALSE(log_->Any(engine::LogLevel::Error)) << "a broken reference or a missing asset";
         for (::Language language : kLanguages) {
             SCOPED_TRACE(engine::EnumToString(language));
@@ -131,17 +142,7 @@ TEST_F(TemplatesTest, TheShowcaseSceneOpensItsSamplePage)
 }
 
 /// The spotlight drawn by OpenGL over a white screen.
-class SpotlightPixelsTest : public screentest::ScreenTest
-{
-protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
-    void TearDown() override
-    {
-        ScreenTest::TearDown();
-        context_.reset();
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
-};
+using SpotlightPixelsTest = screentest::GlScreenTest<>;
 
 TEST_F(SpotlightPixelsTest, TheScreenDarkensOutsideARoundHoleOfTheMaskSize)
 {

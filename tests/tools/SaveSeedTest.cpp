@@ -168,4 +168,42 @@ TEST_F(SaveSeedTest, AnOptionThatDoesNotFitLeavesTheRecordUnchanged)
     }
 }
 
+TEST_F(SaveSeedTest, TheSpecialOpsWheelAndSignInOptionsWriteTheirCounters)
+{
+    const auto [code, output] =
+        Seed("--offer-tasks 2,10:done,5 --offer-finished 4 --snipe 1:8 --snipe 2:3 --snipe-played 7 --sign-in 3 "
+             "--sign-in-claimed 1,3 --wheel-spins 2 --wheel-bonus 3 --wheel-won 0,4");
+    ASSERT_EQ(code, 0) << output;
+    PlayerMgr& player = Reload();
+    ASSERT_EQ(player.OfferTaskDatas().size(), 3u);
+    EXPECT_EQ(player.OfferTaskDatas()[1]->id, 10);
+    EXPECT_TRUE(player.OfferTaskDatas()[1]->isFinish);
+    EXPECT_FALSE(player.OfferTaskDatas()[0]->isFinish);
+    EXPECT_EQ(player.FinishOfferTaskCount(), 4);
+    EXPECT_EQ(player.CurrentSnipeStageNum().size(), 2u) << "the given chapters replace the record's";
+    EXPECT_EQ(*player.CurrentSnipeStageNum().Find(2), 3);
+    EXPECT_EQ(player.SnipePlayNum(), 7);
+    EXPECT_EQ(player.SignInTimes(), 3);
+    EXPECT_EQ(player.HasGainedSignInDays(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(player.WatchAdsCount_Trun(), 2);
+    EXPECT_EQ(player.GainRewardCount_Trun(), 3);
+    EXPECT_TRUE(player.IsHaveTrunIndex(4));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"--offer-tasks 2,99", "--offer-tasks: '99' is not a task of the bounty task table"},
+        {"--offer-tasks 1,2,3,4,5", "--offer-tasks: at most 4 bounty tasks are held"},
+        {"--offer-tasks 2:won", "--offer-tasks: '2:won' is not ID or ID:done"},
+        {"--snipe 9:1", "--snipe: chapter 9 has no sniper levels"},
+        {"--snipe 1:9", "--snipe: chapter 1 has 8 sniper levels"},
+        {"--sign-in-claimed 1,40", "--sign-in-claimed: '40' is not a day of the sign-in table"},
+        {"--wheel-spins 7", "--wheel-spins: '7' is not a whole number from 0 to 6"},
+        {"--wheel-won 0,1,2,3,4,5", "--wheel-won: a series holds at most five won slots"},
+    };
+    for (const auto& [args, error] : cases) {
+        const auto [failed, text] = Seed(args);
+        EXPECT_EQ(failed, 1) << args;
+        EXPECT_NE(text.find("saveseed: " + error), std::string::npos) << text;
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/saveseed/SaveSeed.h"
 
+#include "tools/saveseed/ProgressionSeeds.h"
+
 #include "core/numbers/Long2.h"
 #include "engine/base/EnumNames.h"
 #include "engine/device/Paths.h"
@@ -253,6 +255,7 @@ std::vector<SeedOption> MakeOptions()
              boxes.push_back(held);
              return std::string();
          }});
+    AddProgressionOptions(options);
     return options;
 }
 

@@ -10,8 +10,6 @@
 #include "platform/assets/FxPrefabPath.h"
 #include "platform/assets/TexturePath.h"
 #include "screens/progression/weapons/UIWeaponGetPopup.h"
-#include "ui/constants/UIPrefabPath.h"
-#include "ui/controller/UIController.h"
 #include "ui/effects/UIFxCtrl.h"
 
 #include <algorithm>
@@ -44,18 +42,6 @@ void Unreadable(const RewardConfigData& data, const char* why)
 {
     engine::Log::Error("The reward of type " + engine::EnumToString(data.Type) + " with value '" + data.Value +
                        "' and amount '" + data.Amount + "' " + why + "; it grants nothing.");
-}
-
-void OpenWeaponPopup(int weaponId)
-{
-    UIController* ui = UIController::Instance();
-    if (ui == nullptr) {
-        return;
-    }
-    if (auto* popup =
-            ui->OpenWindow<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str(), std::any(), false, false, false)) {
-        popup->InitAttById(weaponId, {});
-    }
 }
 
 } // namespace
@@ -179,7 +165,7 @@ void RewardCells::Grant(const RewardConfigData& data, float times, const engine:
         }
         WeaponCtrl::Instance().UnlockWeapon(weaponId, WeaponUnlockWay::Other);
         if (show == Show::Effects) {
-            OpenWeaponPopup(weaponId);
+            UIWeaponGetPopup::Present(weaponId);
         }
         return;
     }

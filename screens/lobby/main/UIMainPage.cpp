@@ -26,6 +26,7 @@
 #include "platform/assets/GameAudio.h"
 #include "platform/audio/AudioCtrl.h"
 #include "screens/lobby/UIQuitWindow.h"
+#include "screens/lobby/UISniperSubWindow.h"
 #include "screens/lobby/WindowBackKey.h"
 #include "screens/lobby/battle/UIGainRewardWindow.h"
 #include "screens/lobby/main/MainPageStages.h"
@@ -341,6 +342,10 @@ void UIMainPage::OnToggleChanged(bool isOn, MainPageDownToggleType type)
             OnJujiToggleClick();
             if (offers != nullptr) {
                 offers->Init();
+                // The sniper missions sit above the bounty tasks in the tab's template.
+                if (UISniperSubWindow* sniper = offers->GetComponentInChildren<UISniperSubWindow>(true)) {
+                    sniper->InitSubWindow();
+                }
             }
             break;
         }

@@ -16,6 +16,7 @@
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/WindowBackKey.h"
 #include "ui/animations/EffectAnimations.h"
+#include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
 #include "ui/localisation/LanguageCtrl.h"
 #include "ui/widgets/MyButton.h"
@@ -38,6 +39,18 @@ void ShowAttribute(engine::Slider* slider, MyTMP* text, float value, float max, 
 }
 
 } // namespace
+
+UIWeaponGetPopup* UIWeaponGetPopup::Present(int id)
+{
+    UIController* ui = UIController::Instance();
+    UIWeaponGetPopup* popup = ui != nullptr ? ui->OpenWindow<UIWeaponGetPopup>(UIPrefabPath::UI_WeaponGetPopup.str(),
+                                                                               std::any(), false, false, false)
+                                            : nullptr;
+    if (popup != nullptr) {
+        popup->InitAttById(id, {});
+    }
+    return popup;
+}
 
 void UIWeaponGetPopup::Awake()
 {

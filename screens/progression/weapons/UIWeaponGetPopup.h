@@ -57,6 +57,10 @@ public:
     engine::Ref<engine::Slider> _criSlider;
     engine::Ref<MyTMP> _criText;
 
+    /// Opens the popup over the current page and shows weapon `id` in it, with no close callback; null when no page
+    /// is open.
+    static UIWeaponGetPopup* Present(int id);
+
     /// Adds the panel's scale-in, binds the buttons and plays the weapon sound again when the popup has opened.
     void Awake() override;
     /// Clears the closing flag, arms the tutorial step and plays the weapon sound.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,8 @@ int Changed(const engine::Texture2D& a, const engine::Texture2D& b, int x0, int 
 
 TEST(FrameworkDemoRun, TheLoginViewSitsOverABlurredBackdropAndTheOrbitCameraTurnsAndFollows)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mallow_demo_run";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mallow_demo_run_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto shot = [&](const char* name) { return (dir / name).string(); };

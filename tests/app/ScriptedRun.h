@@ -1,0 +1,53 @@
+#pragma once
+
+// Scripted runs of the game executable on records written by saveseed: a scratch data folder per test, the game
+// headless at 540 x 960 with a script of touches and keys, its output, and its screenshots written beside the build.
+
+#include "engine/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace scriptedrun {
+
+/// What a command printed and how it ended.
+struct RunOutput
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+/// Runs a shell command, collecting its standard output and error.
+RunOutput Execute(const std::string& command);
+/// How often `part` stands in `text`.
+size_t Count(const std::string& text, const std::string& part);
+
+/// The fixture: scripts are read from tests/app/<scripts>/, screenshots written as <prefix><name>.png.
+class ScriptedRun : public ::testing::Test
+{
+protected:
+    ScriptedRun(std::string scripts, std::string prefix) : scripts_(std::move(scripts)), prefix_(std::move(prefix)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    /// saveseed with `options` on the test's data folder.
+    void Seed(const std::string& options);
+    /// The game, headless at 540 x 960, on the test's data folder, with the script `input` when given.
+    RunOutput Game(const std::string& arguments, const std::string& input = "");
+    /// The path of screenshot `name`.
+    std::string Shot(const std::string& name) const;
+    /// Screenshot `name`, or null when it was not written.
+    std::shared_ptr<engine::Texture2D> Load(const std::string& name) const;
+
+    std::filesystem::path data_;
+
+private:
+    std::string scripts_;
+    std::string prefix_;
+};
+
+} // namespace scriptedrun
