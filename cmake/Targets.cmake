@@ -100,7 +100,7 @@ endfunction()
 set(TARNWOOD_GL_CONTEXT_TESTS
     "GlScene.*:GlSprites.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*"
     ":FrameworkScreenTest.*:CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*"
-    ":MainPagePixelsTest.*")
+    ":MainPagePixelsTest.*:ProgressionPicturesTest.*:WeaponScreensPicturesTest.*:ShopPixelsTest.*")
 string(JOIN "" TARNWOOD_GL_CONTEXT_TESTS ${TARNWOOD_GL_CONTEXT_TESTS})
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
