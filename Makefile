@@ -5,9 +5,12 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build/release
 ASAN      ?= build/asan
 ARM64     ?= build/arm64
+FUZZ      ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps build play test bench test-asan test-arm64 clean
+.PHONY: deps build play test bench test-asan test-arm64 fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -41,6 +44,14 @@ test-arm64:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTARNWOOD_PORTABLE_ONLY=ON -DTARNWOOD_BUILD_BENCH=OFF
 	cmake --build $(ARM64) -j $(JOBS)
 	ctest --test-dir $(ARM64) -j $(JOBS) --output-on-failure --timeout 900
+
+# Every fuzz target under libFuzzer (clang-16, address and undefined-behaviour sanitizers), FUZZ_SECONDS each.
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
+	  -DCMAKE_CXX_COMPILER=clang++-16 -DTARNWOOD_FUZZ=ON -DTARNWOOD_BUILD_BENCH=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_all
+	scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf build

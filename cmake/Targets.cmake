@@ -1,13 +1,20 @@
 # Helpers that keep every folder's CMakeLists.txt short and alike.
 
 set(TARNWOOD_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Floating-point results are the same on every architecture: no multiply and add fused into one rounding, which
+# the compiler would do on aarch64 (it has the instruction) and not on x86-64.
+set(TARNWOOD_FLOAT_OPTIONS -ffp-contract=off)
 
 function(tarnwood_apply_common target)
-  target_compile_options(${target} PRIVATE ${TARNWOOD_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARNWOOD_WARNINGS} ${TARNWOOD_FLOAT_OPTIONS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   if(TARNWOOD_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(TARNWOOD_FUZZ)
+    # Coverage for libFuzzer everywhere; undefined behaviour stops the run as a crash would.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-recover=undefined)
   endif()
 endfunction()
 
@@ -79,8 +86,22 @@ function(tarnwood_test name)
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+  if(TARNWOOD_PORTABLE_ONLY)
+    # Without GL libraries these tests have no context to draw with (the README names them).
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}"
+                         TEST_FILTER "-${TARNWOOD_GL_CONTEXT_TESTS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+  endif()
 endfunction()
+
+# The tests that draw through a real GL context (a HeadlessGlContext), as a GoogleTest filter: the portable build
+# has none, so they are not run there. A new test of that kind adds its suite here (and to the README).
+set(TARNWOOD_GL_CONTEXT_TESTS
+    "GlScene.*:GlSprites.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*"
+    ":FrameworkScreenTest.*:CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*"
+    ":MainPagePixelsTest.*:ProgressionPicturesTest.*:WeaponScreensPicturesTest.*:ShopPixelsTest.*")
+string(JOIN "" TARNWOOD_GL_CONTEXT_TESTS ${TARNWOOD_GL_CONTEXT_TESTS})
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(tarnwood_bench name)

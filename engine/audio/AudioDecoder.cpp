@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#ifndef TARNWOOD_NULL_AUDIO_ONLY
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +90,13 @@ void KeepFrontPair(std::vector<int16_t>& samples, int& channels, std::string_vie
 }
 
 // Formats our own reader does not handle (ADPCM, A-law, mu-law...) go through SDL's WAV reader.
+#ifdef TARNWOOD_NULL_AUDIO_ONLY
+bool DecodeWavWithSdl(std::span<const uint8_t>, DecodedSound&, std::string& error)
+{
+    error = "this build reads PCM and float WAV only (it has no SDL)";
+    return false;
+}
+#else
 bool DecodeWavWithSdl(std::span<const uint8_t> bytes, DecodedSound& out, std::string& error)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -137,6 +146,7 @@ bool DecodeWavWithSdl(std::span<const uint8_t> bytes, DecodedSound& out, std::st
     out.frequency = spec.freq;
     return true;
 }
+#endif
 
 } // namespace
 

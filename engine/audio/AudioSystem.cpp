@@ -4,7 +4,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
+#ifndef TARNWOOD_NULL_AUDIO_ONLY
 #include "engine/audio/SdlAudioBackend.h"
+#endif
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -86,7 +88,13 @@ void AudioSystem::OpenBackend(std::unique_ptr<AudioBackend> backend, const Audio
             backend =
                 std::make_unique<NullAudioBackend>(NullAudioBackend::Clock::FrameTime, settings.sampleRate, false);
         } else {
+#ifdef TARNWOOD_NULL_AUDIO_ONLY
+            Log::Warning("Audio: this build has no audio device. Sounds are mixed without being heard.");
+            backend =
+                std::make_unique<NullAudioBackend>(NullAudioBackend::Clock::FrameTime, settings.sampleRate, false);
+#else
             backend = std::make_unique<SdlAudioBackend>();
+#endif
         }
     }
     std::string error;

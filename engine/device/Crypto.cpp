@@ -146,8 +146,11 @@ std::optional<GcmSealed> AesGcmEncrypt(ByteView plain, ByteView key, ByteView no
                                             static_cast<int>(plain.size())) != 1) {
         return std::nullopt;
     }
+    // GCM writes nothing at the end; the pointer only has to be valid (an empty text has no buffer to offset).
+    uint8_t none[16];
     int tail = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), sealed.cipher.data() + written, &tail) != 1 ||
+    uint8_t* end = sealed.cipher.empty() ? none : sealed.cipher.data() + written;
+    if (EVP_EncryptFinal_ex(ctx.get(), end, &tail) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize), sealed.tag.data()) != 1) {
         return std::nullopt;
     }
@@ -179,8 +182,10 @@ std::optional<Bytes> AesGcmDecrypt(ByteView cipherText, ByteView tag, ByteView k
                             const_cast<uint8_t*>(tag.data())) != 1) {
         return std::nullopt;
     }
+    uint8_t none[16];
     int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &tail) != 1) {
+    uint8_t* end = plain.empty() ? none : plain.data() + written;
+    if (EVP_DecryptFinal_ex(ctx.get(), end, &tail) != 1) {
         Cleanse(plain.data(), plain.size());
         return std::nullopt;
     }

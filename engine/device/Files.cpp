@@ -55,12 +55,20 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-// Writes and flushes a whole file through POSIX calls, so that fsync covers exactly what was written.
-std::error_code WriteSynced(const fs::path& path, std::span<const uint8_t> data)
+// Writes and flushes a whole new file through POSIX calls, so that fsync covers exactly what was written. A file
+// already at `path` is unlinked, never truncated: whatever it held is not overwritten in place.
+std::error_code WriteSynced(const fs::path& path, std::span<const uint8_t> data,
+                            const std::function<void(AtomicWriteStep)>& onStep = {})
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return LastError();
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return LastError();
+    }
+    if (onStep) {
+        onStep(AtomicWriteStep::TempCreated);
     }
     if (!WriteAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) {
         const std::error_code error = LastError();
@@ -73,37 +81,61 @@ std::error_code WriteSynced(const fs::path& path, std::span<const uint8_t> data)
     return {};
 }
 
-// A rename is only durable once the folder that holds the entry is flushed too.
-void SyncFolder(const fs::path& folder)
+// A rename is only durable once the folder that holds the entry is flushed too. File systems that cannot flush a
+// folder (EINVAL) keep their entries by other means.
+std::error_code SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return LastError();
     }
+    std::error_code error;
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        error = LastError();
+    }
+    ::close(fd);
+    return error;
+}
+
+// Flushes a file that is already written (a temporary left by an earlier run may not have reached the disk).
+std::error_code SyncFile(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return LastError();
+    }
+    std::error_code error;
+    if (::fsync(fd) != 0) {
+        error = LastError();
+    }
+    ::close(fd);
+    return error;
 }
 
 // Keeps `file` as `backup`: a hard link where the file system allows one (instant, and `file` never goes
-// missing), else a flushed copy put in place by a rename.
+// missing), else a flushed copy. Either is made under a fresh temporary name and renamed over the old backup, so
+// that no file is written in place and a backup exists at every moment.
 std::error_code KeepBackup(const fs::path& file, const fs::path& backup)
 {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+    const fs::path temp = WithSuffix(backup, ".tmp");
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
         return LastError();
     }
-    if (::link(file.c_str(), backup.c_str()) == 0) {
-        return {};
-    }
-    std::error_code error;
-    auto bytes = ReadBytes(file, &error);
-    if (!bytes) {
-        return error;
-    }
-    const fs::path temp = WithSuffix(backup, ".tmp");
-    if (auto writeError = WriteSynced(temp, *bytes)) {
-        return writeError;
+    if (::link(file.c_str(), temp.c_str()) != 0) {
+        std::error_code error;
+        auto bytes = ReadBytes(file, &error);
+        if (!bytes) {
+            return error;
+        }
+        if (auto writeError = WriteSynced(temp, *bytes)) {
+            ::unlink(temp.c_str());
+            return writeError;
+        }
     }
     if (::rename(temp.c_str(), backup.c_str()) != 0) {
-        return LastError();
+        const std::error_code error = LastError();
+        ::unlink(temp.c_str());
+        return error;
     }
     return {};
 }
@@ -375,7 +407,7 @@ bool WriteAtomic(const fs::path& file, std::span<const uint8_t> data, const Atom
         return false;
     }
     const fs::path temp = WithSuffix(file, ".tmp");
-    if (auto error = WriteSynced(temp, data)) {
+    if (auto error = WriteSynced(temp, data, options.onStep)) {
         ::unlink(temp.c_str());
         return Fail(ec, error, "Cannot write", temp);
     }
@@ -400,9 +432,26 @@ bool WriteAtomic(const fs::path& file, std::span<const uint8_t> data, const Atom
         ::unlink(temp.c_str());
         return Fail(ec, error, "Cannot replace", file);
     }
-    SyncFolder(file.parent_path());
+    if (auto error = SyncFolder(file.parent_path())) {
+        return Fail(ec, error, "Cannot flush the folder of", file);
+    }
     if (options.onStep) {
         options.onStep(AtomicWriteStep::Renamed);
+    }
+    Clear(ec);
+    return true;
+}
+
+bool MoveIntoPlace(const fs::path& from, const fs::path& to, std::error_code* ec)
+{
+    if (auto error = SyncFile(from)) {
+        return Fail(ec, error, "Cannot flush", from);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return Fail(ec, LastError(), "Cannot move " + from.string() + " to", to);
+    }
+    if (auto error = SyncFolder(to.parent_path())) {
+        return Fail(ec, error, "Cannot flush the folder of", to);
     }
     Clear(ec);
     return true;
@@ -420,7 +469,10 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string_view tag, st
         Fail(ec, LastError(), "Cannot move aside", file);
         return std::nullopt;
     }
-    SyncFolder(file.parent_path());
+    if (auto syncError = SyncFolder(file.parent_path())) {
+        Fail(ec, syncError, "Cannot flush the folder of", file);
+        return std::nullopt;
+    }
     Clear(ec);
     return target;
 }

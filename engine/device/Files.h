@@ -59,6 +59,8 @@ bool WriteText(const std::filesystem::path& file, std::string_view text, std::er
 /// The steps of an atomic write, in order.
 enum class AtomicWriteStep
 {
+    /// A fresh, empty `<file>.tmp` has been created; nothing of the new content is in it yet.
+    TempCreated,
     /// `<file>.tmp` holds the whole new content and has been flushed to the disk.
     TempWritten,
     /// The previous file has been kept as `<file>.bak` (only with keepBackup and a previous file).
@@ -76,10 +78,17 @@ struct AtomicWriteOptions
     std::function<void(AtomicWriteStep)> onStep;
 };
 
-/// Writes `<file>.tmp`, flushes it to the disk, optionally keeps the old file as `<file>.bak`, then renames
-/// the temporary over the file, so that a crash at any moment leaves either the old or the new content.
+/// Writes a fresh `<file>.tmp` (an existing one is deleted, never opened), flushes it to the disk, optionally
+/// keeps the old file as `<file>.bak`, renames the temporary over the file and flushes the folder, so that a
+/// crash at any moment leaves either the old or the new content. An existing temporary is taken for the leftover
+/// of an interrupted write: a caller whose first write can be interrupted moves a finished one into place first
+/// (MoveIntoPlace).
 bool WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> data,
                  const AtomicWriteOptions& options = {}, std::error_code* ec = nullptr);
+
+/// Renames `from` over `to` durably: `from` is flushed to the disk, renamed, and the folder flushed, so that once
+/// it returns true the content is under `to` even after a power loss. Both must be in the same folder.
+bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* ec = nullptr);
 
 /// Renames a file to `<file>.<tag>-<UTC time as YYYYMMDD-HHMMSS>` (with "-2", "-3"... when taken) so that it is
 /// kept but no longer read; answers the new path.

@@ -1,5 +1,6 @@
 #include "engine/device/Preferences.h"
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/device/Files.h"
 #include "engine/device/Paths.h"
@@ -96,7 +97,8 @@ void Preferences::EnsureLoaded() const
         }
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json json = JsonNestingBeyond(*text) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                         : nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         const auto aside = files::MoveAside(file_, "damaged", &ec);
         Log::Error("Preferences file " + file_.string() + " is damaged; " +

@@ -1,5 +1,7 @@
 #include "engine/device/RecordText.h"
 
+#include "engine/base/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
@@ -120,6 +122,11 @@ RecordParser::~RecordParser() = default;
 bool RecordParser::SplitObject(std::string_view text, RecordTexts& out, std::string& reason)
 {
     out.clear();
+    // Both parsers below would accept what the other refuses for depth; the game's bound comes first.
+    if (JsonNestingBeyond(text)) {
+        reason = "its content nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     const simdjson::padded_string padded(text);
     simdjson::dom::element root;
     if (impl_->parser.parse(padded).get(root) == simdjson::SUCCESS) {
@@ -158,6 +165,9 @@ bool RecordParser::SplitObject(std::string_view text, RecordTexts& out, std::str
 
 std::optional<nlohmann::json> RecordParser::Parse(std::string_view text)
 {
+    if (JsonNestingBeyond(text)) {
+        return std::nullopt;
+    }
     const simdjson::padded_string padded(text);
     simdjson::dom::element root;
     if (impl_->parser.parse(padded).get(root) == simdjson::SUCCESS) {

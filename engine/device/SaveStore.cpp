@@ -1,5 +1,6 @@
 #include "engine/device/SaveStore.h"
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/device/Crypto.h"
 #include "engine/device/RecordText.h"
@@ -7,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace engine {
 
@@ -44,6 +47,7 @@ SaveStore::~SaveStore()
 {
     crypto::Cleanse(password_.data(), password_.size());
     CleanseKey();
+    crypto::Cleanse(readKey_.data(), readKey_.size());
 }
 
 void SaveStore::CleanseKey()
@@ -52,17 +56,25 @@ void SaveStore::CleanseKey()
     salt_.reset();
 }
 
-bool SaveStore::DeriveKey(const std::array<uint8_t, kSaltSize>& salt)
+bool SaveStore::KeyFor(const std::array<uint8_t, kSaltSize>& salt, std::array<uint8_t, 32>& out)
 {
     if (salt_ && *salt_ == salt) {
+        out = key_;
         return true;
     }
-    const crypto::Bytes key = crypto::Pbkdf2Sha256(crypto::AsBytes(password_), salt, kKeyIterations, key_.size());
-    if (key.size() != key_.size()) {
+    // The last file read keeps its key too, so that reading it again (after a load that did not adopt it, or a
+    // blind save) derives nothing. The password stays in memory anyway; its keys add nothing to what a dump shows.
+    if (readSalt_ && *readSalt_ == salt) {
+        out = readKey_;
+        return true;
+    }
+    const crypto::Bytes key = crypto::Pbkdf2Sha256(crypto::AsBytes(password_), salt, kKeyIterations, out.size());
+    if (key.size() != out.size()) {
         return false;
     }
-    std::copy(key.begin(), key.end(), key_.begin());
-    salt_ = salt;
+    std::copy(key.begin(), key.end(), readKey_.begin());
+    readSalt_ = salt;
+    out = readKey_;
     return true;
 }
 
@@ -74,8 +86,9 @@ SaveStore::ReadResult SaveStore::ReadFile(const fs::path& path, Decoded& out, st
         if (ec == std::errc::no_such_file_or_directory) {
             return ReadResult::Missing;
         }
-        reason = "it cannot be read: " + ec.message();
-        return ReadResult::Damaged;
+        // Not damage: the bytes may be fine once the cause (permissions, a failing disk) is mended.
+        reason = "the save file " + path.string() + " cannot be read: " + ec.message();
+        return ReadResult::Unreadable;
     }
     if (bytes->size() < kMinimumSize) {
         reason = "it is too short to be a save file";
@@ -87,17 +100,12 @@ SaveStore::ReadResult SaveStore::ReadFile(const fs::path& path, Decoded& out, st
     }
     std::array<uint8_t, kSaltSize> salt{};
     std::copy_n(bytes->begin() + sizeof(kMagic), kSaltSize, salt.begin());
-    // Keep the cached key of the store: the file being read may be one that will not be adopted.
-    const auto savedSalt = salt_;
-    const auto savedKey = key_;
-    if (!DeriveKey(salt)) {
+    // The store's own key stays as it is: the file being read may be one that will not be adopted.
+    if (!KeyFor(salt, out.key)) {
         reason = "its key could not be derived";
         return ReadResult::Damaged;
     }
     out.salt = salt;
-    out.key = key_;
-    salt_ = savedSalt;
-    key_ = savedKey;
 
     const crypto::ByteView all(*bytes);
     const auto header = all.subspan(0, kHeaderSize);
@@ -117,63 +125,137 @@ SaveStore::ReadResult SaveStore::ReadFile(const fs::path& path, Decoded& out, st
     return ReadResult::Good;
 }
 
+std::optional<std::string> SaveStore::FolderProblem() const
+{
+    const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        return "the data folder " + folder.string() + " cannot be used: " + ec.message();
+    }
+    if (!fs::exists(status)) {
+        if (!files::MakeFolder(folder, &ec)) {
+            return "the data folder " + folder.string() + " cannot be made: " + ec.message();
+        }
+        return std::nullopt;
+    }
+    if (!fs::is_directory(status)) {
+        return "the data folder " + folder.string() +
+               " cannot be used: " + std::make_error_code(std::errc::not_a_directory).message();
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "the data folder " + folder.string() +
+               " cannot be written: " + std::error_code(errno, std::generic_category()).message();
+    }
+    return std::nullopt;
+}
+
 bool SaveStore::Load()
 {
     std::lock_guard lock(mutex_);
     records_.clear();
     fileKnownGood_ = false;
+    loadProblem_.clear();
 
-    const fs::path backup = files::WithSuffix(file_, ".bak");
-    const fs::path temp = files::WithSuffix(file_, ".tmp");
-    Decoded decoded;
-    std::string reason;
-    bool damagedSeen = false;
-
-    auto putAside = [&](const fs::path& path) {
-        damagedSeen = true;
+    struct Copy
+    {
+        explicit Copy(fs::path p) : path(std::move(p)) {}
+        fs::path path;
+        ReadResult result = ReadResult::Missing;
+        Decoded decoded;
+        std::string reason;
+    };
+    auto read = [this](Copy& copy) {
+        copy.result = ReadFile(copy.path, copy.decoded, copy.reason);
+        return copy.result;
+    };
+    auto inaccessible = [this](std::string problem) {
+        CleanseKey();
+        loadProblem_ = std::move(problem);
+        lastLoad_ = LoadOutcome::Inaccessible;
+        return false;
+    };
+    auto adopt = [this](Copy& copy) {
+        records_ = std::move(copy.decoded.records);
+        salt_ = copy.decoded.salt;
+        key_ = copy.decoded.key;
+        crypto::Cleanse(copy.decoded.key.data(), copy.decoded.key.size());
+    };
+    auto putAside = [this](Copy& copy) {
         std::error_code ec;
-        const auto aside = files::MoveAside(path, "damaged", &ec);
-        Log::Error("Save file " + path.string() + " is damaged (" + reason + "); " +
+        const auto aside = files::MoveAside(copy.path, "damaged", &ec);
+        Log::Error("Save file " + copy.path.string() + " is damaged (" + copy.reason + "); " +
                    (aside ? "kept as " + aside->string() : "it could not be moved aside: " + ec.message()));
-    };
-    auto adopt = [&] {
-        records_ = std::move(decoded.records);
-        salt_ = decoded.salt;
-        key_ = decoded.key;
-        crypto::Cleanse(decoded.key.data(), decoded.key.size());
+        return aside.has_value();
     };
 
-    const ReadResult main = ReadFile(file_, decoded, reason);
-    if (main == ReadResult::Good) {
-        adopt();
+    if (std::optional<std::string> problem = FolderProblem()) {
+        return inaccessible(std::move(*problem));
+    }
+    Copy main(file_);
+    if (read(main) == ReadResult::Good) {
+        adopt(main);
         fileKnownGood_ = true;
         lastLoad_ = LoadOutcome::Loaded;
         return true;
     }
-    if (main == ReadResult::Damaged) {
-        putAside(file_);
+    // Every copy is read before anything is renamed: one that cannot be read stops the load with the disk as it
+    // was. A temporary is newer than the file it was to replace and the backup older, so that is the order.
+    Copy temp(files::WithSuffix(file_, ".tmp"));
+    Copy backup(files::WithSuffix(file_, ".bak"));
+    if (main.result == ReadResult::Unreadable) {
+        return inaccessible(main.reason);
+    }
+    if (read(temp) == ReadResult::Unreadable) {
+        return inaccessible(temp.reason);
+    }
+    if (temp.result != ReadResult::Good && read(backup) == ReadResult::Unreadable) {
+        return inaccessible(backup.reason);
     }
 
-    // The backup is the save before the last; a finished temporary (its tag proves it whole) can only be newer
-    // than a missing file, so it is the last resort after the backup.
-    for (const fs::path& candidate : {backup, temp}) {
-        decoded = Decoded{};
-        reason.clear();
-        const ReadResult result = ReadFile(candidate, decoded, reason);
-        if (result == ReadResult::Good) {
-            adopt();
-            lastLoad_ = LoadOutcome::RestoredFromBackup;
-            Log::Warning("Save file " + file_.string() + " restored from " + candidate.string());
-            return true;
-        }
-        if (result == ReadResult::Damaged && candidate == backup) {
-            putAside(candidate);
+    bool damagedSeen = false;
+    if (main.result == ReadResult::Damaged) {
+        damagedSeen = true;
+        if (!putAside(main)) {
+            return inaccessible("the damaged save file " + main.path.string() + " cannot be moved aside");
         }
     }
-    // A torn temporary is what a crash during a save leaves behind: not data, and rewritten by the next Save.
+    if (temp.result == ReadResult::Good) {
+        // A save cut short after its temporary was complete: that temporary becomes the file before it is used, so
+        // that the next save never has to write over the only copy.
+        std::error_code ec;
+        if (!files::MoveIntoPlace(temp.path, file_, &ec)) {
+            return inaccessible("the finished temporary " + temp.path.string() +
+                                " cannot be moved into place: " + ec.message());
+        }
+        adopt(temp);
+        fileKnownGood_ = true;
+        lastLoad_ = LoadOutcome::RestoredFromBackup;
+        Log::Warning("Save file " + file_.string() + " restored from the finished temporary of an interrupted save");
+        return true;
+    }
+    if (temp.result == ReadResult::Damaged) {
+        // A torn temporary is what a crash during a save leaves behind: never acknowledged, so not data.
+        std::error_code ec;
+        files::DeleteFile(temp.path, &ec);
+    }
+    if (backup.result == ReadResult::Good) {
+        adopt(backup);
+        lastLoad_ = LoadOutcome::RestoredFromBackup;
+        Log::Warning("Save file " + file_.string() + " restored from " + backup.path.string());
+        return true;
+    }
+    if (backup.result == ReadResult::Damaged) {
+        damagedSeen = true;
+        putAside(backup);
+    }
     CleanseKey();
-    lastLoad_ = damagedSeen ? LoadOutcome::Unreadable : LoadOutcome::NoFile;
-    return !damagedSeen;
+    if (damagedSeen) {
+        lastLoad_ = LoadOutcome::Damaged;
+        return false;
+    }
+    lastLoad_ = temp.result == ReadResult::Damaged ? LoadOutcome::TornTemporaryDiscarded : LoadOutcome::NoFile;
+    return true;
 }
 
 bool SaveStore::Has(std::string_view key) const
@@ -206,6 +288,12 @@ void SaveStore::Set(const std::string& key, nlohmann::json value)
     }
     // Records hold UTF-8 texts; a stray invalid byte is saved as U+FFFD rather than failing the whole save.
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (JsonNestingBeyond(text, kMaxJsonDepth - 1)) {
+        // Inside the file's object it would pass the bound, and loading would refuse the whole file as damaged.
+        Log::Error("SaveStore: \"" + key + "\" was not set: the value nests deeper than " +
+                   std::to_string(kMaxJsonDepth - 1) + " levels");
+        return;
+    }
     std::lock_guard lock(mutex_);
     records_.insert_or_assign(key, std::move(text));
 }
@@ -235,13 +323,23 @@ std::vector<std::string> SaveStore::Keys() const
 bool SaveStore::Save()
 {
     std::lock_guard lock(mutex_);
+    if (lastLoad_ == LoadOutcome::Inaccessible) {
+        Log::Error("Cannot save " + file_.string() + ": " + loadProblem_);
+        return false;
+    }
     std::error_code ec;
-    if (!fileKnownGood_ && fs::exists(file_, ec)) {
-        // A file this store has not read: keep it as the backup only if it is a good save, otherwise put it
-        // aside so that the backup it would replace survives.
+    if (!fileKnownGood_) {
+        // A file this store has not read: keep it as the backup only if it is a good save, otherwise put it aside
+        // so that the backup it would replace survives; one that cannot be read is not saved over.
         Decoded existing;
         std::string reason;
-        if (ReadFile(file_, existing, reason) == ReadResult::Damaged) {
+        ReadResult result = ReadFile(file_, existing, reason);
+        crypto::Cleanse(existing.key.data(), existing.key.size());
+        if (result == ReadResult::Unreadable) {
+            Log::Error("Cannot save " + file_.string() + ": " + reason);
+            return false;
+        }
+        if (result == ReadResult::Damaged) {
             const auto aside = files::MoveAside(file_, "damaged", &ec);
             Log::Error("Save file " + file_.string() + " is damaged (" + reason + "); " +
                        (aside ? "kept as " + aside->string() : "it could not be moved aside: " + ec.message()));
@@ -249,7 +347,21 @@ bool SaveStore::Save()
                 return false;
             }
         }
-        crypto::Cleanse(existing.key.data(), existing.key.size());
+        if (result != ReadResult::Good) {
+            // Nor is a finished temporary, the only copy of an interrupted first save, written over: it becomes
+            // the file, and so the backup of this save.
+            const fs::path temp = files::WithSuffix(file_, ".tmp");
+            Decoded finished;
+            result = ReadFile(temp, finished, reason);
+            crypto::Cleanse(finished.key.data(), finished.key.size());
+            if (result == ReadResult::Unreadable) {
+                Log::Error("Cannot save " + file_.string() + ": " + reason);
+                return false;
+            }
+            if (result == ReadResult::Good && !files::MoveIntoPlace(temp, file_)) {
+                return false;
+            }
+        }
     }
     if (!salt_) {
         auto salt = crypto::RandomBytes(kSaltSize);
@@ -259,10 +371,11 @@ bool SaveStore::Save()
             return false;
         }
         std::copy(salt->begin(), salt->end(), fresh.begin());
-        if (!DeriveKey(fresh)) {
+        if (!KeyFor(fresh, key_)) {
             Log::Error("Cannot save " + file_.string() + ": the key could not be derived");
             return false;
         }
+        salt_ = fresh;
     }
     auto nonce = crypto::RandomBytes(crypto::kGcmNonceSize);
     if (!nonce) {
@@ -298,6 +411,12 @@ SaveStore::LoadOutcome SaveStore::LastLoad() const
 {
     std::lock_guard lock(mutex_);
     return lastLoad_;
+}
+
+std::string SaveStore::LoadProblem() const
+{
+    std::lock_guard lock(mutex_);
+    return loadProblem_;
 }
 
 void SaveStore::SetWriteHook(std::function<void(files::AtomicWriteStep)> hook)

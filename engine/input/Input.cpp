@@ -202,7 +202,9 @@ void SetTouchSupported(bool supported)
 void Reset()
 {
     State() = detail::InputState();
+#ifndef TARNWOOD_NO_SDL_INPUT
     detail::ResetSdlFingers();
+#endif
 }
 
 } // namespace engine::input

@@ -1,11 +1,16 @@
 #include "engine/render/AssetJson.h"
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 
 namespace engine::renderjson {
 
 std::optional<nlohmann::json> ParseObject(const std::string& text, const std::string& source)
 {
+    if (const auto deep = JsonNestingBeyond(text)) {
+        Log::Error(source + ": " + JsonNestingError(text, *deep) + ".");
+        return std::nullopt;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         Log::Error(source + ": the file is not valid JSON.");

@@ -2,9 +2,11 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Color32.h"
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quaternion.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector2Int.h"
 #include "engine/base/Vector3.h"
@@ -47,12 +49,30 @@ std::string ReadContext::Where() const
     return out;
 }
 
-bool IsNull(const Json& j) { return j.is_null(); }
-bool IsObject(const Json& j) { return j.is_object(); }
-bool IsArray(const Json& j) { return j.is_array(); }
-bool IsString(const Json& j) { return j.is_string(); }
-bool IsNumber(const Json& j) { return j.is_number(); }
-bool IsBool(const Json& j) { return j.is_boolean(); }
+bool IsNull(const Json& j)
+{
+    return j.is_null();
+}
+bool IsObject(const Json& j)
+{
+    return j.is_object();
+}
+bool IsArray(const Json& j)
+{
+    return j.is_array();
+}
+bool IsString(const Json& j)
+{
+    return j.is_string();
+}
+bool IsNumber(const Json& j)
+{
+    return j.is_number();
+}
+bool IsBool(const Json& j)
+{
+    return j.is_boolean();
+}
 
 const Json* Member(const Json& j, std::string_view name, size_t hint)
 {
@@ -71,8 +91,14 @@ const Json* Member(const Json& j, std::string_view name, size_t hint)
     return it == j.end() ? nullptr : &*it;
 }
 
-size_t Size(const Json& j) { return j.size(); }
-const Json& At(const Json& j, size_t index) { return j[index]; }
+size_t Size(const Json& j)
+{
+    return j.size();
+}
+const Json& At(const Json& j, size_t index)
+{
+    return j[index];
+}
 
 void ForEachMember(const Json& j, const std::function<void(std::string_view, const Json&)>& fn)
 {
@@ -97,7 +123,10 @@ std::string Describe(const Json& j)
     return std::string(j.type_name()) + " " + text;
 }
 
-void SetNull(Json& j) { j = nullptr; }
+void SetNull(Json& j)
+{
+    j = nullptr;
+}
 
 std::string IndexStep(size_t index)
 {
@@ -136,13 +165,13 @@ Json& Append(Json& j)
 
 namespace {
 
-template <class I>
-void ReadInteger(const Json& j, I& v, ReadContext& ctx)
+template <class I> void ReadInteger(const Json& j, I& v, ReadContext& ctx)
 {
     if (j.is_number_integer()) {
         if constexpr (std::is_signed_v<I>) {
             int64_t n = j.get<int64_t>();
-            if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            if (j.is_number_unsigned() &&
+                j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
                 ctx.Error("number out of range: " + Describe(j));
                 return;
             }
@@ -176,8 +205,7 @@ void ReadInteger(const Json& j, I& v, ReadContext& ctx)
     ctx.Error("expected an integer, found " + Describe(j));
 }
 
-template <class I>
-void WriteInteger(Json& j, I v)
+template <class I> void WriteInteger(Json& j, I v)
 {
     if constexpr (std::is_signed_v<I>) {
         j = static_cast<int64_t>(v);
@@ -247,14 +275,38 @@ void Read(const Json& j, bool& v, ReadContext& ctx)
     }
 }
 
-void Read(const Json& j, int8_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, uint8_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, int16_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, uint16_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, int32_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, uint32_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, int64_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
-void Read(const Json& j, uint64_t& v, ReadContext& ctx) { ReadInteger(j, v, ctx); }
+void Read(const Json& j, int8_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, uint8_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, int16_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, uint16_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, int32_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, uint32_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, int64_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
+void Read(const Json& j, uint64_t& v, ReadContext& ctx)
+{
+    ReadInteger(j, v, ctx);
+}
 
 void Read(const Json& j, float& v, ReadContext& ctx)
 {
@@ -409,17 +461,47 @@ void Read(const Json& j, TimeSpan& v, ReadContext& ctx)
     ctx.Error("expected a time span as ticks, found " + Describe(j));
 }
 
-void Read(const Json& j, Json& v, ReadContext&) { v = j; }
+void Read(const Json& j, Json& v, ReadContext&)
+{
+    v = j;
+}
 
-void Write(Json& j, bool v, WriteContext&) { j = v; }
-void Write(Json& j, int8_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, uint8_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, int16_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, uint16_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, int32_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, uint32_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, int64_t v, WriteContext&) { WriteInteger(j, v); }
-void Write(Json& j, uint64_t v, WriteContext&) { WriteInteger(j, v); }
+void Write(Json& j, bool v, WriteContext&)
+{
+    j = v;
+}
+void Write(Json& j, int8_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, uint8_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, int16_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, uint16_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, int32_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, uint32_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, int64_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
+void Write(Json& j, uint64_t v, WriteContext&)
+{
+    WriteInteger(j, v);
+}
 
 void Write(Json& j, float v, WriteContext&)
 {
@@ -439,7 +521,10 @@ void Write(Json& j, double v, WriteContext&)
     }
 }
 
-void Write(Json& j, const std::string& v, WriteContext&) { j = v; }
+void Write(Json& j, const std::string& v, WriteContext&)
+{
+    j = v;
+}
 void Write(Json& j, const Vector2& v, WriteContext&)
 {
     float f[2] = {v.x, v.y};
@@ -455,8 +540,14 @@ void Write(Json& j, const Vector4& v, WriteContext&)
     float f[4] = {v.x, v.y, v.z, v.w};
     WriteFloats(j, f, 4);
 }
-void Write(Json& j, const Vector2Int& v, WriteContext&) { j = Json::array({v.x, v.y}); }
-void Write(Json& j, const Vector3Int& v, WriteContext&) { j = Json::array({v.x, v.y, v.z}); }
+void Write(Json& j, const Vector2Int& v, WriteContext&)
+{
+    j = Json::array({v.x, v.y});
+}
+void Write(Json& j, const Vector3Int& v, WriteContext&)
+{
+    j = Json::array({v.x, v.y, v.z});
+}
 void Write(Json& j, const Quaternion& v, WriteContext&)
 {
     float f[4] = {v.x, v.y, v.z, v.w};
@@ -467,15 +558,27 @@ void Write(Json& j, const Color& v, WriteContext&)
     float f[4] = {v.r, v.g, v.b, v.a};
     WriteFloats(j, f, 4);
 }
-void Write(Json& j, const Color32& v, WriteContext& ctx) { Write(j, static_cast<Color>(v), ctx); }
+void Write(Json& j, const Color32& v, WriteContext& ctx)
+{
+    Write(j, static_cast<Color>(v), ctx);
+}
 void Write(Json& j, const Rect& v, WriteContext&)
 {
     float f[4] = {v.x, v.y, v.width, v.height};
     WriteFloats(j, f, 4);
 }
-void Write(Json& j, const DateTime& v, WriteContext&) { j = v.Ticks(); }
-void Write(Json& j, const TimeSpan& v, WriteContext&) { j = v.Ticks(); }
-void Write(Json& j, const Json& v, WriteContext&) { j = v; }
+void Write(Json& j, const DateTime& v, WriteContext&)
+{
+    j = v.Ticks();
+}
+void Write(Json& j, const TimeSpan& v, WriteContext&)
+{
+    j = v.Ticks();
+}
+void Write(Json& j, const Json& v, WriteContext&)
+{
+    j = v;
+}
 
 bool ReadEnumNumber(const Json& j, int64_t& out, const std::function<bool(std::string_view, int64_t&)>& parseName,
                     ReadContext& ctx)
@@ -520,9 +623,46 @@ bool KeyFromText(std::string_view text, int64_t& out)
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-std::string KeyToText(const std::string& key) { return key; }
-std::string KeyToText(int32_t key) { return std::to_string(key); }
-std::string KeyToText(int64_t key) { return std::to_string(key); }
+std::string KeyToText(const std::string& key)
+{
+    return key;
+}
+std::string KeyToText(int32_t key)
+{
+    return std::to_string(key);
+}
+std::string KeyToText(int64_t key)
+{
+    return std::to_string(key);
+}
+
+namespace {
+
+// `text` with each byte of an ill-formed UTF-8 sequence written as \xNN; well-formed text stays as it is.
+std::string EscapeIllFormedBytes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        if (c != kReplacementCharacter || bytes == "\xEF\xBF\xBD") {
+            out += bytes;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        for (const char b : bytes) {
+            const auto u = static_cast<unsigned char>(b);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0x0F];
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 Document::Document() : root_(std::make_unique<Json>()) {}
 Document::~Document() = default;
@@ -532,24 +672,39 @@ Document& Document::operator=(Document&&) noexcept = default;
 bool Document::Parse(std::string_view text, std::string* error)
 {
     // A byte-order mark is not JSON, but editors write one.
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
         text.remove_prefix(3);
+    }
+    if (const std::optional<size_t> deep = JsonNestingBeyond(text)) {
+        if (error) {
+            *error = JsonNestingError(text, *deep);
+        }
+        *root_ = nullptr;
+        return false;
     }
     try {
         *root_ = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double (out of range): either way not a readable text.
         if (error) {
-            *error = e.what();
+            // The message quotes the bytes last read, which may be any bytes of the file.
+            *error = EscapeIllFormedBytes(e.what());
         }
         *root_ = nullptr;
         return false;
     }
 }
 
-const Json& Document::Root() const { return *root_; }
-Json& Document::Root() { return *root_; }
+const Json& Document::Root() const
+{
+    return *root_;
+}
+Json& Document::Root()
+{
+    return *root_;
+}
 
 std::string Dump(const Json& j, int indent)
 {

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -74,6 +75,10 @@ std::shared_ptr<Asset> LoadFont(const std::filesystem::path& file, const std::st
     const std::string source = assetPath + ".font.json";
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const auto deep = JsonNestingBeyond(text)) {
+        Log::Error(source + ": " + JsonNestingError(text, *deep) + ".");
+        return nullptr;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error(source + ": not a JSON object.");

@@ -43,6 +43,17 @@ public:
     EmptySequenceException() : std::runtime_error("Sequence contains no elements") {}
 };
 
+/// A row of a table drawn by weight holds a negative weight.
+class NegativeWeightException : public std::runtime_error
+{
+public:
+    /// "The row <row> of '<table>' has the negative weight <weight>; weights are 0 or more."
+    NegativeWeightException(const std::string& table, size_t row, long long weight)
+        : std::runtime_error("The row " + std::to_string(row) + " of '" + table + "' has the negative weight " +
+                             std::to_string(weight) + "; weights are 0 or more.")
+    {}
+};
+
 /// The constants asset is missing or is not a constants record.
 class ConstantsNotFoundException : public std::runtime_error
 {

@@ -7,6 +7,7 @@
 #include "platform/codec/JsonSerializerAPI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -104,6 +105,22 @@ public:
             best = std::min(best, key(*row));
         }
         return best;
+    }
+
+    /// The sum of `weight(row)` over the rows of the table at `path`, in 64 bits, so that no table of int weights
+    /// can overflow it; throws NegativeWeightException for the first row (counted from 0) whose weight is negative.
+    template <class Row, class WeightFn>
+    static int64_t TotalWeight(const ConfigRows<Row>& rows, std::string_view path, WeightFn weight)
+    {
+        int64_t total = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int64_t w = weight(*rows[i]);
+            if (w < 0) {
+                throw NegativeWeightException(std::string(path), i, w);
+            }
+            total += w;
+        }
+        return total;
     }
 
     /// The first row for which `match(row)` holds, or null.

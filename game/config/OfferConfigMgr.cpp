@@ -1,7 +1,7 @@
 #include "game/config/OfferConfigMgr.h"
 
-#include "engine/base/Random.h"
 #include "game/config/ConfigTable.h"
+#include "game/config/WeightedDraw.h"
 #include "platform/assets/Files.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ void OfferConfigMgr::Init()
 void OfferConfigMgr::ReadFile()
 {
     _taskConfigs = ConfigTable::Read<OfferTaskConfig>(Files::offerTaskConfig);
+    ConfigTable::TotalWeight(_taskConfigs, Files::offerTaskConfig, [](const OfferTaskConfig& r) { return r.weight; });
     _stageConfigs = ConfigTable::Read<OfferStageConfig>(Files::offerStageConfig);
     _rewardConfigs = ConfigTable::Read<OfferRewardConfig>(Files::offerRewardConfig);
     _maxRewardCount = ConfigTable::MaxOf(_rewardConfigs, [](const OfferRewardConfig& r) { return r.count; });
@@ -39,7 +40,7 @@ std::shared_ptr<const OfferTaskConfig> OfferConfigMgr::GetOfferTaskConfigByWeigh
     if (total <= 0) {
         return nullptr;
     }
-    const int r = engine::Random::Range(1, static_cast<int>(std::min<int64_t>(total, INT32_MAX - 1)) + 1);
+    const int64_t r = WeightedDraw::Below(total) + 1;
     int64_t running = 0;
     for (const auto& row : _taskConfigs) {
         running += row->weight;

@@ -6,6 +6,7 @@
 #include "engine/base/Strings.h"
 #include "game/config/ConfigTable.h"
 #include "game/config/RandomNameInfoMgr.h"
+#include "game/config/WeightedDraw.h"
 #include "platform/assets/Files.h"
 
 #include <algorithm>
@@ -51,7 +52,17 @@ void RankingConfigMgr::ReadFile()
 {
     ConfigTable::Guard(ConfigTable::Form::A, Files::rankingConfig, [this] {
         _rankingConfigs = ConfigTable::Read<RankingConfig>(Files::rankingConfig);
+        ConfigTable::TotalWeight(_rankingConfigs, Files::rankingConfig,
+                                 [](const RankingConfig& r) { return r.weight; });
         _freshConfigs = ConfigTable::Read<RankingFreshConfig>(Files::rankingFreshConfig);
+        for (size_t row = 0; row < _freshConfigs.size(); ++row) {
+            for (const std::string& part : engine::Split(_freshConfigs[row]->lvWeight, U',')) {
+                int weight = 0;
+                if (engine::TryParse(part, weight) && weight < 0) {
+                    throw NegativeWeightException(Files::rankingFreshConfig.str(), row, weight);
+                }
+            }
+        }
         _rewardConfigs = ConfigTable::Read<RankingRewardConfig>(Files::rankingRewardConfig);
     });
 }
@@ -84,13 +95,13 @@ int RankingConfigMgr::GetRefreshExpNum() const
     const RankingFreshConfig& fresh = *_freshConfigs.front();
     const std::vector<int> weights = ParseIntegers(fresh.lvWeight, "lvWeight");
     const std::vector<int> counts = ParseIntegers(fresh.lvNum, "lvNum");
-    int total = 0;
+    int64_t total = 0;
     for (int w : weights) {
         total += w;
     }
-    const int r = RandomBetween(0, total);
+    const int64_t r = WeightedDraw::Below(total);
     size_t chosen = 0;
-    int running = 0;
+    int64_t running = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
         running += weights[i];
         if (r < running) {
@@ -125,7 +136,7 @@ void RankingConfigMgr::RefreshLvList(std::vector<RankingRoleData>& lvList) const
         const RankingConfig& last = *_rankingConfigs.back();
         // A last band that is open upwards sets no cap; taking its top as the cap would pull rivals down.
         const float cap = static_cast<float>(last.upSection > last.downSection ? last.upSection : kOpenTop);
-        int totalWeight = 0;
+        int64_t totalWeight = 0;
         for (const auto& band : _rankingConfigs) {
             totalWeight += band->weight;
         }
@@ -142,9 +153,9 @@ void RankingConfigMgr::RefreshLvList(std::vector<RankingRoleData>& lvList) const
                                      " of " + std::to_string(climbs) + " climbs of the ranking refresh are left out.");
                 break;
             }
-            const int r = RandomBetween(0, totalWeight);
+            const int64_t r = WeightedDraw::Below(totalWeight);
             const RankingConfig* band = nullptr;
-            int running = 0;
+            int64_t running = 0;
             for (const auto& row : _rankingConfigs) {
                 running += row->weight;
                 if (running > r) {

@@ -26,7 +26,13 @@ template <class Row> ConfigRows<Row> TreasureBoxMgr::ReadChapterTable(const std:
 {
     const std::string path = Files::jsonFolder + "/" + stem + "_" + std::to_string(chapter);
     ConfigRows<Row> rows;
-    ConfigTable::Guard(ConfigTable::Form::A, path, [&] { rows = ConfigTable::Read<Row>(path); });
+    ConfigTable::Guard(ConfigTable::Form::A, path, [&] {
+        ConfigRows<Row> read = ConfigTable::Read<Row>(path);
+        if constexpr (requires(const Row& row) { row.weight; }) {
+            ConfigTable::TotalWeight(read, path, [](const Row& row) { return row.weight; });
+        }
+        rows = std::move(read);
+    });
     return rows;
 }
 

@@ -22,11 +22,9 @@ void TreasureChestMgr::ReadFile()
             // answers an (empty) list.
             ConfigRows<TreasureChestItemConfig>& items = _treasureChestItemDic[chest->id];
             const ConfigRows<TreasureChestItemConfig> rows = ConfigTable::Read<TreasureChestItemConfig>(itemPath);
-            int weight = 0;
-            for (const auto& row : rows) {
-                items.push_back(row);
-                weight += row->weight;
-            }
+            const int64_t weight =
+                ConfigTable::TotalWeight(rows, itemPath, [](const TreasureChestItemConfig& r) { return r.weight; });
+            items.insert(items.end(), rows.begin(), rows.end());
             ConfigTable::AddUnique(_treasureChestTotalWeightDic, chest->id, weight);
         });
         const std::string probabilityPath = Files::jsonFolder + "/" + chest->probabilityConfig;
@@ -49,9 +47,9 @@ const ConfigRows<TreasureChestItemConfig>* TreasureChestMgr::GetItemConfigList(i
     return _treasureChestItemDic.Find(id);
 }
 
-int TreasureChestMgr::GetTotalWeight(int id) const
+int64_t TreasureChestMgr::GetTotalWeight(int id) const
 {
-    const int* weight = _treasureChestTotalWeightDic.Find(id);
+    const int64_t* weight = _treasureChestTotalWeightDic.Find(id);
     return weight != nullptr ? *weight : 0;
 }
 

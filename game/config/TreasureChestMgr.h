@@ -7,6 +7,7 @@
 #include "game/config/rows/TreasureChestItemConfig.h"
 #include "game/config/rows/TreasureProbabilityConfig.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Tarnwood {
@@ -25,8 +26,9 @@ public:
     std::shared_ptr<const TreasureChestConfig> GetTreasureChestConfig(int id) const;
     /// The chest's item rows, or null for a chest that is not in the table.
     const ConfigRows<TreasureChestItemConfig>* GetItemConfigList(int id) const;
-    /// The sum of the weights of the chest's item rows; 0 for a chest without item table.
-    int GetTotalWeight(int id) const;
+    /// The sum of the weights of the chest's item rows; 0 for a chest without item table. An item table with a
+    /// negative weight fails as a whole (its failure line names it) and adds nothing.
+    int64_t GetTotalWeight(int id) const;
     /// The chest's drop-rate rows, or null for a chest that is not in the table.
     const ConfigRows<TreasureProbabilityConfig>* GetProbabilityConfigList(int id) const;
 
@@ -38,7 +40,7 @@ private:
 
     ConfigRows<TreasureChestConfig> _treasureChestList;
     engine::OrderedMap<int, ConfigRows<TreasureChestItemConfig>> _treasureChestItemDic;
-    engine::OrderedMap<int, int> _treasureChestTotalWeightDic;
+    engine::OrderedMap<int, int64_t> _treasureChestTotalWeightDic;
     engine::OrderedMap<int, ConfigRows<TreasureProbabilityConfig>> _treasureChestProbabilityDic;
 };
 

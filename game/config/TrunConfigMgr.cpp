@@ -12,8 +12,11 @@ void TrunConfigMgr::Init()
 
 void TrunConfigMgr::ReadFile()
 {
-    ConfigTable::Guard(ConfigTable::Form::A, Files::trunConfig,
-                       [this] { _configList = ConfigTable::Read<TrunConfig>(Files::trunConfig); });
+    ConfigTable::Guard(ConfigTable::Form::A, Files::trunConfig, [this] {
+        ConfigRows<TrunConfig> rows = ConfigTable::Read<TrunConfig>(Files::trunConfig);
+        ConfigTable::TotalWeight(rows, Files::trunConfig, [](const TrunConfig& r) { return r.weight; });
+        _configList = std::move(rows);
+    });
 }
 
 std::shared_ptr<const TrunConfig> TrunConfigMgr::GetTrunConfig(int id) const

@@ -2,6 +2,7 @@
 
 #include "core/events/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/device/SaveStore.h"
 #include "game/config/ConstantMgr.h"
 #include "game/config/OfferConfigMgr.h"
 #include "game/config/QuestConfigTaskMgr.h"
@@ -10,6 +11,7 @@
 #include "ui/localisation/LanguageCtrl.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace Tarnwood {
@@ -101,10 +103,16 @@ void PlayerMgr::Init()
 
 void PlayerMgr::ReadFile()
 {
+    const std::string file = PlayerSave::DefaultFile().string();
     _esfile = std::make_unique<PlayerSave>(PlayerSave::DefaultFile());
-    if (!_esfile->Open()) {
-        engine::Log::Error("The save file " + PlayerSave::DefaultFile().string() +
-                           " could not be read (the damaged copies are kept aside): a new player starts.");
+    _esfile->Open();
+    const engine::SaveStore::LoadOutcome outcome = _esfile->Store().LastLoad();
+    if (outcome == engine::SaveStore::LoadOutcome::Inaccessible) {
+        // A session that could never be saved, or would be saved over progress that is only unreadable, is not
+        // played: the launch stops and the disk stays as it is.
+        const std::string problem = _esfile->Store().LoadProblem();
+        _esfile.reset();
+        throw std::runtime_error(problem);
     }
     auto loaded = std::make_unique<Player>();
     if (_esfile->HasRecord() && _esfile->Load(*loaded)) {
@@ -112,6 +120,22 @@ void PlayerMgr::ReadFile()
         _isNewPlayer = false;
         DropTasksWithoutRows();
     } else {
+        switch (outcome) {
+        case engine::SaveStore::LoadOutcome::NoFile:
+            engine::Log::Info("There is no save file " + file + " yet: a new player starts.");
+            break;
+        case engine::SaveStore::LoadOutcome::TornTemporaryDiscarded:
+            engine::Log::Warning("The first save " + file +
+                                 " never finished (its torn temporary was discarded): a new player starts.");
+            break;
+        case engine::SaveStore::LoadOutcome::Damaged:
+            engine::Log::Error("The save file " + file +
+                               " and its backup are damaged (both are kept aside): a new player starts.");
+            break;
+        default:
+            engine::Log::Error("The save file " + file + " holds no player record: a new player starts.");
+            break;
+        }
         CreateNewPlayer();
     }
     UpdateLoginTime();

@@ -48,7 +48,8 @@ public:
     void Init() override;
     /// Opens the save file, loads the record or creates a new player, applies the day change, the language, the
     /// task lists, the stage selection, the ranking list, the first bounty tasks and the default weapon, and
-    /// writes the record (without stamping the leave time).
+    /// writes the record (without stamping the leave time). Throws std::runtime_error, naming the path and the
+    /// system's reason, when a save exists but cannot be read or the data folder cannot be written.
     void ReadFile();
     /// Stamps the leave time and writes the record; nothing before ReadFile.
     void RecordPlayer();

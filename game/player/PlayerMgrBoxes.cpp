@@ -4,10 +4,10 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/base/Strings.h"
 #include "game/config/ConstantMgr.h"
 #include "game/config/TreasureBoxMgr.h"
+#include "game/config/WeightedDraw.h"
 #include "game/player/RuleMath.h"
 #include "game/services/Analytics.h"
 #include "game/services/NetworkClock.h"
@@ -29,8 +29,10 @@ std::vector<std::pair<int, int>> BoxTypeWeights(const std::string& text)
         const std::vector<std::string> fields = engine::Split(part, U':');
         int type = 0;
         int weight = 0;
-        if (fields.size() < 2 || !RuleMath::ParseInt(fields[0], type) || !RuleMath::ParseInt(fields[1], weight)) {
-            engine::Log::Error("The box weights '" + text + "' hold '" + part + "', which is no type:weight pair.");
+        if (fields.size() < 2 || !RuleMath::ParseInt(fields[0], type) || !RuleMath::ParseInt(fields[1], weight) ||
+            weight < 0) {
+            engine::Log::Error("The box weights '" + text + "' hold '" + part +
+                               "', which is no type:weight pair of a weight of 0 or more.");
             continue;
         }
         pairs.emplace_back(type, weight);
@@ -99,19 +101,19 @@ void PlayerMgr::AddTreasureBoxData()
 {
     const std::string& text = Constants().treasureBoxTypeWeight;
     const std::vector<std::pair<int, int>> pairs = BoxTypeWeights(text);
-    int total = 0;
+    int64_t total = 0;
     for (const auto& [type, weight] : pairs) {
-        total = RuleMath::SaturatingAdd(total, weight);
+        total += weight;
     }
     if (total <= 0) {
         engine::Log::Warning("The box weights '" + text + "' add up to nothing: no box is added.");
         return;
     }
-    const int r = engine::Random::Range(0, total);
+    const int64_t r = WeightedDraw::Below(total);
     TreasureBoxType boxType = TreasureBoxType::Normal;
-    int running = 0;
+    int64_t running = 0;
     for (const auto& [type, weight] : pairs) {
-        running = RuleMath::SaturatingAdd(running, weight);
+        running += weight;
         if (running > r) {
             boxType = static_cast<TreasureBoxType>(type);
             break;

@@ -36,8 +36,9 @@ public:
     PlayerSave(const PlayerSave&) = delete;
     PlayerSave& operator=(const PlayerSave&) = delete;
 
-    /// Reads the file into the handle. False when everything on disk was unreadable (the damaged files are kept
-    /// aside and the handle starts empty); a missing file is an empty handle and answers true.
+    /// Reads the file into the handle. False when every copy was damaged (they are kept aside and the handle starts
+    /// empty) or a copy or the folder cannot be used (Store().LastLoad() tells which); a missing file is an empty
+    /// handle and answers true.
     bool Open();
     /// Whether the handle holds a record.
     bool HasRecord() const;

@@ -5,6 +5,7 @@
 #include "engine/base/Strings.h"
 #include "game/config/ConstantMgr.h"
 #include "game/config/TreasureBoxMgr.h"
+#include "game/config/WeightedDraw.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/RuleMath.h"
 #include "game/rules/KeyValueResolver.h"
@@ -44,23 +45,23 @@ Candidates(const ConfigRows<TreasureBoxItemConfig>& configs, Keep keep)
     return found;
 }
 
-int TotalWeight(const std::vector<std::pair<size_t, const TreasureBoxItemConfig*>>& candidates)
+int64_t TotalWeight(const std::vector<std::pair<size_t, const TreasureBoxItemConfig*>>& candidates)
 {
-    int total = 0;
+    int64_t total = 0;
     for (const auto& [position, item] : candidates) {
-        total = RuleMath::SaturatingAdd(total, item->weight);
+        total += item->weight;
     }
     return total;
 }
 
 // The candidate whose running weight first exceeds a draw in [0, total).
 const std::pair<size_t, const TreasureBoxItemConfig*>*
-Draw(const std::vector<std::pair<size_t, const TreasureBoxItemConfig*>>& candidates, int total)
+Draw(const std::vector<std::pair<size_t, const TreasureBoxItemConfig*>>& candidates, int64_t total)
 {
-    const int r = engine::Random::Range(0, total);
-    int running = 0;
+    const int64_t r = WeightedDraw::Below(total);
+    int64_t running = 0;
     for (const auto& candidate : candidates) {
-        running = RuleMath::SaturatingAdd(running, candidate.second->weight);
+        running += candidate.second->weight;
         if (running > r) {
             return &candidate;
         }
@@ -131,7 +132,7 @@ std::vector<RewardConfigData> TreasureBoxHelper::GetCoinReward(const ConfigRows<
     const auto candidates = Candidates(configs, [coin](const TreasureBoxItemConfig& item, int value) {
         return item.type == RewardTypeEnum::Money && value == static_cast<int>(coin);
     });
-    const int total = TotalWeight(candidates);
+    const int64_t total = TotalWeight(candidates);
     if (total <= 0) {
         engine::Log::Warning("The box items of currency " + std::to_string(static_cast<int>(coin)) +
                              " have no weight: " + std::to_string(count) + " rewards are left out.");
@@ -153,7 +154,7 @@ std::vector<RewardConfigData> TreasureBoxHelper::GetPieceReward(const ConfigRows
         return result;
     }
     const auto candidates = Candidates(configs, [](const TreasureBoxItemConfig& item, int) { return IsPiece(item); });
-    const int total = TotalWeight(candidates);
+    const int64_t total = TotalWeight(candidates);
     const WeaponCtrl& weapons = WeaponCtrl::Instance();
     const auto unusable = [&](const TreasureBoxItemConfig& item) {
         int weaponId = 0;
@@ -229,26 +230,27 @@ std::string TreasureBoxHelper::RangeAmount(const std::string& numRange)
 std::string TreasureBoxHelper::WeightedAmount(const std::string& numRange)
 {
     std::vector<std::pair<int, int>> pairs;
-    int total = 0;
+    int64_t total = 0;
     for (const std::string& part : engine::Split(numRange, U',')) {
         const std::vector<std::string> fields = engine::Split(part, U':');
         int value = 0;
         int weight = 0;
-        if (fields.size() < 2 || !RuleMath::ParseInt(fields[0], value) || !RuleMath::ParseInt(fields[1], weight)) {
+        if (fields.size() < 2 || !RuleMath::ParseInt(fields[0], value) || !RuleMath::ParseInt(fields[1], weight) ||
+            weight < 0) {
             engine::Log::Error("The weighted amounts '" + numRange + "' hold '" + part +
-                               "', which is no value:weight pair; it is skipped.");
+                               "', which is no value:weight pair of a weight of 0 or more; it is skipped.");
             continue;
         }
         pairs.emplace_back(value, weight);
-        total = RuleMath::SaturatingAdd(total, weight);
+        total += weight;
     }
     if (total <= 0) {
         return "0";
     }
-    const int r = engine::Random::Range(0, total);
-    int running = 0;
+    const int64_t r = WeightedDraw::Below(total);
+    int64_t running = 0;
     for (const auto& [value, weight] : pairs) {
-        running = RuleMath::SaturatingAdd(running, weight);
+        running += weight;
         if (running > r) {
             return std::to_string(value);
         }

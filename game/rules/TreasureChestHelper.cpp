@@ -1,9 +1,8 @@
 #include "game/rules/TreasureChestHelper.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "game/config/TreasureChestMgr.h"
-#include "game/player/RuleMath.h"
+#include "game/config/WeightedDraw.h"
 #include "game/rules/TreasureBoxHelper.h"
 
 #include <string>
@@ -13,16 +12,16 @@ namespace Tarnwood {
 RewardConfigData TreasureChestHelper::GetRandomSingleReward(int id)
 {
     const TreasureChestMgr& chests = TreasureChestMgr::Instance();
-    const int total = chests.GetTotalWeight(id);
+    const int64_t total = chests.GetTotalWeight(id);
     const auto* items = chests.GetItemConfigList(id);
     if (total <= 0 || items == nullptr) {
         engine::Log::Warning("The chest " + std::to_string(id) + " has nothing to draw: it gives no reward.");
         return {};
     }
-    const int r = engine::Random::Range(0, total);
-    int running = 0;
+    const int64_t r = WeightedDraw::Below(total);
+    int64_t running = 0;
     for (const auto& item : *items) {
-        running = RuleMath::SaturatingAdd(running, item->weight);
+        running += item->weight;
         if (running > r) {
             RewardConfigData data;
             data.Type = item->type;

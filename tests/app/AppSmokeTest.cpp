@@ -330,6 +330,18 @@ TEST_F(AppSmoke, ABrokenTableStopsTheGameWithOneClearMessageAndNoSave)
     EXPECT_FALSE(std::filesystem::exists(data / "player.esl"));
 }
 
+TEST_F(AppSmoke, ADataFolderTheGameCannotUseStopsItWithOneClearMessage)
+{
+    std::ofstream(File("data")) << "a file, not a folder";
+    RunResult run = RunGame("--no-render --frames 60 --data-dir '" + File("data") + "' --ntp-host 127.0.0.1");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("tarnwood: cannot load the player record: the data folder " + File("data") +
+                              " cannot be used: Not a directory"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Created a new player record."), std::string::npos) << run.output;
+}
+
 TEST_F(AppSmoke, AMissingAssetsFolderIsAClearError)
 {
     std::string command =

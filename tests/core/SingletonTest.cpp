@@ -36,7 +36,8 @@ class FirstShared : public DDOLSingleton<FirstShared>
 {
 public:
     int inits = 0;
-    int releases = 0;
+    // Counted outside the object, which is gone once it was released.
+    static inline int releases = 0;
     void Init() override { ++inits; }
     void Release() override { ++releases; }
 };
@@ -153,6 +154,7 @@ TEST(MonoSingletonTest, ReleaseInstanceDestroysTheObjectAtTheEndOfTheFrame)
 TEST(DDOLSingletonTest, TypesShareOneObjectAndInitOnceEach)
 {
     engine::Runtime runtime;
+    FirstShared::releases = 0;
     FirstShared* first = FirstShared::Instance();
     SecondShared* second = SecondShared::Instance();
     ASSERT_NE(first, nullptr);
@@ -165,7 +167,7 @@ TEST(DDOLSingletonTest, TypesShareOneObjectAndInitOnceEach)
     EXPECT_EQ(second->inits, 1);
 
     runtime.Quit();
-    EXPECT_EQ(first->releases, 1);
+    EXPECT_EQ(FirstShared::releases, 1);
 }
 
 } // namespace

@@ -316,10 +316,15 @@ TEST_F(NTPDateTest, ResumingAsksAgainOnlyWhenTheCounterWentBackAndResetAlwaysAsk
     ASSERT_TRUE(StepUntil([&] { return clock->IsTimeInitialized() && !clock->ThreadRunning(); }));
     clock->Date();
 
-    clock->Awake();
+    EXPECT_EQ(NTPDate::Instance(), clock);
     runtime->SetApplicationPaused(true);
     runtime->SetApplicationPaused(false);
-    runtime->Step(0.01f);
+    // Long enough in real time for a request, had one been sent, to reach the server.
+    for (int frame = 0; frame < 20; ++frame) {
+        counter += 0.01;
+        runtime->Step(0.01f);
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(server.Requests().size(), 1u) << "no second creation, nor a resume with the counter going on";
 
     counter -= 50.0; // the counter went back while the game was away

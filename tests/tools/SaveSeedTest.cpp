@@ -20,6 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifndef TARNWOOD_TOOL_RUNNER
+#define TARNWOOD_TOOL_RUNNER "" // what runs the tool, when it cannot run by itself (an emulator)
+#endif
+
 namespace {
 
 using namespace Tarnwood;
@@ -65,7 +69,7 @@ protected:
     /// Runs saveseed with `args` after --data-dir; answers its exit code and output.
     std::pair<int, std::string> Seed(const std::string& args)
     {
-        const std::string command = std::string("'") + TARNWOOD_SAVESEED + "' --data-dir '" +
+        const std::string command = std::string(TARNWOOD_TOOL_RUNNER) + "'" + TARNWOOD_SAVESEED + "' --data-dir '" +
                                     (Dir() / "record").string() + "' " + args + " 2>&1";
         std::string output;
         FILE* pipe = popen(command.c_str(), "r");

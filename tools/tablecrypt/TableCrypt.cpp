@@ -22,9 +22,9 @@ std::optional<std::string> EncipherTable(std::string_view json, std::string_view
 bool CheckJson(std::string_view text, std::string& error)
 {
     try {
-        (void)nlohmann::json::parse(text.begin(), text.end());
+        [[maybe_unused]] const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a syntax error, or a number beyond a double
         error = e.what();
         return false;
     }

@@ -45,7 +45,9 @@ TEST_F(AudioClipTest, WavEncodingsLoadWithTheirLayoutAndSamples)
         {"pcm32", WavEncoding::Pcm32, 2, 44100, 1.0f / 16000.0f},
         {"float32", WavEncoding::Float32, 1, 32000, 1.0f / 16000.0f},
         {"extensible", WavEncoding::Pcm16Extensible, 2, 44100, 1.0f / 16000.0f},
+#ifndef TARNWOOD_NULL_AUDIO_ONLY
         {"mulaw", WavEncoding::MuLaw, 1, 8000, 1.0f / 40.0f}, // decoded by SDL
+#endif
     };
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,6 +89,7 @@ TEST(CryptoTest, AesGcmMatchesKnownAnswersAndRejectsAnyChange)
     auto empty = crypto::AesGcmEncrypt({}, key, nonce).value();
     EXPECT_TRUE(empty.cipher.empty());
     EXPECT_EQ(HexOf(empty.tag), "530f8afbc74536b9a963b4f1c4cb738b");
+    EXPECT_TRUE(crypto::AesGcmDecrypt({}, empty.tag, key, nonce).value().empty()) << "nothing under a valid tag";
     auto block = crypto::AesGcmEncrypt(crypto::Bytes(16, 0), key, nonce).value();
     EXPECT_EQ(HexOf(block.cipher), "cea7403d4d606b6e074ec5d3baf39d18");
     EXPECT_EQ(HexOf(block.tag), "d0d1c8a799996bf0265b98b5d48ab919");

@@ -153,11 +153,12 @@ TEST(FilesTest, AtomicWriteKeepsABackupAndMoveAsideNeverOverwrites)
     options.onStep = [&](files::AtomicWriteStep step) { steps.push_back(step); };
 
     ASSERT_TRUE(files::WriteAtomic(file, bytes("one"), options));
-    EXPECT_EQ(steps, (std::vector{files::AtomicWriteStep::TempWritten, files::AtomicWriteStep::Renamed}));
+    EXPECT_EQ(steps, (std::vector{files::AtomicWriteStep::TempCreated, files::AtomicWriteStep::TempWritten,
+                                  files::AtomicWriteStep::Renamed}));
     steps.clear();
     ASSERT_TRUE(files::WriteAtomic(file, bytes("two"), options));
-    EXPECT_EQ(steps, (std::vector{files::AtomicWriteStep::TempWritten, files::AtomicWriteStep::BackupKept,
-                                  files::AtomicWriteStep::Renamed}));
+    EXPECT_EQ(steps, (std::vector{files::AtomicWriteStep::TempCreated, files::AtomicWriteStep::TempWritten,
+                                  files::AtomicWriteStep::BackupKept, files::AtomicWriteStep::Renamed}));
     EXPECT_EQ(files::ReadText(file).value(), "two");
     EXPECT_EQ(files::ReadText(files::WithSuffix(file, ".bak")).value(), "one");
     EXPECT_FALSE(fs::exists(files::WithSuffix(file, ".tmp")));

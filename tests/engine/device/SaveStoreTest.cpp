@@ -10,7 +10,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
+#include <functional>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,6 @@ using engine::LogLevel;
 using engine::SaveStore;
 using nlohmann::json;
 using testing_support::TempFolder;
-
-extern char** environ;
 
 namespace {
 
@@ -77,27 +76,21 @@ std::vector<uint8_t> SealedFile(const std::string& plain)
     return out;
 }
 
-// A child process started by the torn-save test: it saves and is killed at the asked step of the write.
-// It runs before main, in a fresh single-threaded process, and never returns.
-const bool kTornSaveChild = [] {
-    const char* file = std::getenv("TARNWOOD_TORN_SAVE_FILE");
-    const char* step = std::getenv("TARNWOOD_TORN_SAVE_STEP");
-    if (!file || !step) {
-        return false;
-    }
+// The body of a child process forked by the torn-save test: it saves and is killed at the asked step of the write.
+[[noreturn]] void SaveAndDieAt(const fs::path& file, engine::files::AtomicWriteStep killAt)
+{
     engine::Log::SetConsoleEnabled(false);
     SaveStore store(file, kPassword);
     store.Load();
     store.Set("Player", Record(2));
-    const int killAt = std::atoi(step);
     store.SetWriteHook([killAt](engine::files::AtomicWriteStep reached) {
-        if (static_cast<int>(reached) == killAt) {
+        if (reached == killAt) {
             ::raise(SIGKILL);
         }
     });
     store.Save();
     ::_exit(3); // the kill did not happen
-}();
+}
 
 } // namespace
 
@@ -156,19 +149,11 @@ TEST(SaveStoreTest, AProcessKilledBeforeTheRenameLeavesThePreviousSave)
         SaveCoins(file, 0);
         SaveCoins(file, 1);
 
-        const std::string fileVar = "TARNWOOD_TORN_SAVE_FILE=" + file.string();
-        const std::string stepVar = "TARNWOOD_TORN_SAVE_STEP=" + std::to_string(static_cast<int>(step));
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e) {
-            env.push_back(*e);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SaveAndDieAt(file, step);
         }
-        env.push_back(const_cast<char*>(fileVar.c_str()));
-        env.push_back(const_cast<char*>(stepVar.c_str()));
-        env.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+        ASSERT_GT(child, 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-save";
@@ -262,6 +247,10 @@ TEST(SaveStoreTest, EveryKindOfDamageIsCaught)
         {"not JSON", [](auto) { return SealedFile("{\"Player\": "); }, "does not parse"},
         {"trailing garbage", [](auto) { return SealedFile("{\"Player\": 1} x"); }, "does not parse"},
         {"not an object", [](auto) { return SealedFile("[1, 2, 3]"); }, "not a key-value object"},
+        {"nested too deep",
+         [](auto) { return SealedFile("{\"Player\": " + std::string(300000, '[') + std::string(300000, ']') + "}"); },
+         "nests deeper than 256 levels"},
+        {"a 48-byte file: a tag and nothing under it", [](auto) { return SealedFile(""); }, "does not parse"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -271,11 +260,34 @@ TEST(SaveStoreTest, EveryKindOfDamageIsCaught)
         engine::LogCapture log;
         SaveStore store(file, kPassword);
         EXPECT_FALSE(store.Load()) << c.what << ": no backup to fall back on";
-        EXPECT_EQ(store.LastLoad(), SaveStore::LoadOutcome::Unreadable) << c.what;
+        EXPECT_EQ(store.LastLoad(), SaveStore::LoadOutcome::Damaged) << c.what;
         EXPECT_TRUE(store.Keys().empty()) << c.what;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.what;
         EXPECT_EQ(Siblings(file, ".damaged-").size(), 1u) << c.what;
     }
+}
+
+TEST(SaveStoreTest, AValueNestedBeyondTheBoundIsNotSetSoTheFileStaysReadable)
+{
+    TempFolder dir;
+    const fs::path file = dir / "player.esl";
+    SaveStore store(file, kPassword);
+    ASSERT_TRUE(store.Load());
+    store.Set("Player", Record(3));
+    json deep = 1;
+    for (int i = 0; i < 255; ++i) {
+        deep = json::array({std::move(deep)});
+    }
+    store.Set("Deepest", deep); // with the file's own object around it, exactly at the bound
+    engine::LogCapture log;
+    store.Set("Deeper", json::array({deep}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Deeper\" was not set"));
+    EXPECT_FALSE(store.Has("Deeper"));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(LoadCoins(file), 3);
+    SaveStore again(file, kPassword);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Get("Deepest").value(), deep);
 }
 
 TEST(SaveStoreTest, AnotherPasswordCannotReadTheFileAndLosesNothing)
@@ -324,17 +336,171 @@ TEST(SaveStoreTest, BothCopiesDamagedAreBothKeptAside)
     EXPECT_EQ(Siblings(engine::files::WithSuffix(file, ".bak"), ".damaged-").size(), 1u);
 }
 
-TEST(SaveStoreTest, AFinishedTemporaryIsUsedWhenNoOtherCopyExists)
+TEST(SaveStoreTest, AFolderHoldingOnlyATemporaryMovesAFinishedOneIntoPlaceAndDiscardsATornOne)
 {
-    // The very first save of a player, interrupted after its temporary was complete.
-    TempFolder dir;
-    const fs::path file = dir / "player.esl";
-    SaveCoins(file, 4);
-    fs::rename(file, engine::files::WithSuffix(file, ".tmp"));
-    SaveStore store(file, kPassword);
-    EXPECT_TRUE(store.Load());
-    EXPECT_EQ(store.LastLoad(), SaveStore::LoadOutcome::RestoredFromBackup);
-    EXPECT_EQ(store.Get("Player").value()["coins"], 4);
+    // What the very first save of a player leaves when it is interrupted: its whole temporary, part of it, or the
+    // empty temporary it had just created.
+    struct Case
+    {
+        const char* what;
+        size_t keep; // bytes of the finished save kept in the temporary
+        bool finished;
+    };
+    const Case cases[] = {{"finished", SIZE_MAX, true}, {"torn", 100, false}, {"empty", 0, false}};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const fs::path file = dir / "player.esl";
+        const fs::path temp = engine::files::WithSuffix(file, ".tmp");
+        SaveCoins(file, 4);
+        auto bytes = engine::files::ReadBytes(file).value();
+        bytes.resize(std::min(bytes.size(), c.keep));
+        ASSERT_TRUE(engine::files::WriteBytes(temp, bytes));
+        ASSERT_TRUE(engine::files::DeleteFile(file));
+
+        engine::LogCapture log;
+        SaveStore store(file, kPassword);
+        EXPECT_TRUE(store.Load()) << c.what;
+        EXPECT_FALSE(fs::exists(temp)) << c.what;
+        EXPECT_FALSE(log.Any(LogLevel::Error)) << c.what << ": an interrupted save is no damage";
+        if (c.finished) {
+            EXPECT_EQ(store.LastLoad(), SaveStore::LoadOutcome::RestoredFromBackup);
+            EXPECT_EQ(store.Get("Player").value()["coins"], 4);
+            EXPECT_EQ(engine::files::ReadBytes(file).value(), bytes) << "the temporary is the file now";
+        } else {
+            EXPECT_EQ(store.LastLoad(), SaveStore::LoadOutcome::TornTemporaryDiscarded) << c.what;
+            EXPECT_TRUE(store.Keys().empty()) << c.what;
+            EXPECT_FALSE(fs::exists(file)) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// Every name in a folder with its content ("<folder>" for a folder), to show that nothing was touched.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            out[name] = "<folder>";
+        } else {
+            out[name] = engine::files::ReadText(entry.path()).value_or("<unreadable>");
+        }
+    }
+    return out;
+}
+
+// Runs `probe` in a child process that has no right to read or write what its permissions deny (the user
+// "nobody" when the tests run as root, who may read anything), and answers what it returned.
+std::string RunUnprivileged(const std::function<std::string()>& probe)
+{
+    int out[2];
+    if (::pipe(out) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+        const std::string text = probe();
+        const bool written = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed: " + std::to_string(status);
+}
+
+} // namespace
+
+TEST(SaveStoreTest, ACopyThatCannotBeReadOrAFolderThatCannotBeWrittenStopsTheLoadAndTouchesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        // Arranges the folder (holding a good save and its backup) and answers the store's file.
+        std::function<fs::path(const fs::path& folder)> arrange;
+        // The path and the reason the problem must name.
+        const char* path;
+        const char* reason;
+        bool unprivileged;
+    };
+    const auto damage = [](const fs::path& file) { ASSERT_TRUE(engine::files::WriteText(file, "not a save")); };
+    const auto folderInPlaceOf = [](const fs::path& file) {
+        ASSERT_TRUE(engine::files::DeleteFile(file));
+        ASSERT_TRUE(engine::files::MakeFolder(file));
+    };
+    const Case cases[] = {
+        {"the save cannot be opened",
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::all);
+             fs::permissions(folder / "player.esl", fs::perms::none);
+             return folder / "player.esl";
+         },
+         "player.esl", "Permission denied", true},
+        {"the save is a folder",
+         [&](const fs::path& folder) {
+             folderInPlaceOf(folder / "player.esl");
+             return folder / "player.esl";
+         },
+         "player.esl", "Is a directory", false},
+        {"the save is damaged and its backup cannot be read",
+         [&](const fs::path& folder) {
+             damage(folder / "player.esl");
+             folderInPlaceOf(folder / "player.esl.bak");
+             return folder / "player.esl";
+         },
+         "player.esl.bak", "Is a directory", false},
+        {"the folder is read-only",
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+             return folder / "player.esl";
+         },
+         "", "Permission denied", true},
+        {"the folder is a file",
+         [](const fs::path& folder) {
+             EXPECT_TRUE(engine::files::WriteText(folder / "data", "a file"));
+             return folder / "data" / "player.esl";
+         },
+         "data", "cannot be used: Not a directory", false},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        SaveCoins(dir / "player.esl", 1);
+        SaveCoins(dir / "player.esl", 2);
+        const fs::path file = c.arrange(dir.Path());
+        const auto before = Snapshot(dir.Path());
+
+        const auto probe = [&] {
+            engine::LogCapture log;
+            SaveStore store(file, kPassword);
+            const bool loaded = store.Load();
+            store.Set("Player", Record(9));
+            const bool saved = store.Save();
+            return std::string(loaded ? "loaded" : "refused") + (saved ? " saved " : " unsaved ") +
+                   std::to_string(static_cast<int>(store.LastLoad())) + " " + store.LoadProblem();
+        };
+        const std::string result = c.unprivileged ? RunUnprivileged(probe) : probe();
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        const std::string expected =
+            "refused unsaved " + std::to_string(static_cast<int>(SaveStore::LoadOutcome::Inaccessible)) + " ";
+        EXPECT_EQ(result.substr(0, expected.size()), expected) << c.what << ": " << result;
+        const fs::path named = *c.path ? dir / c.path : dir.Path();
+        EXPECT_NE(result.find(named.string()), std::string::npos) << c.what << ": " << result;
+        EXPECT_NE(result.find(c.reason), std::string::npos) << c.what << ": " << result;
+        EXPECT_EQ(Snapshot(dir.Path()), before) << c.what << ": nothing is renamed, written or created";
+    }
 }
 
 TEST(SaveStoreTest, SavingOverAFileItNeverReadKeepsAGoodOneAsBackupAndSetsADamagedOneAside)

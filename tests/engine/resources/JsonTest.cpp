@@ -1,9 +1,11 @@
+#include "engine/resources/Json.h"
 #include "engine/base/AnimationCurve.h"
 #include "engine/base/Color.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/Vector3.h"
-#include "engine/resources/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,7 @@ TEST(JsonTest, BadValuesAreReportedWithTheirPathAndLeaveTheField)
         {R"({"id": 99999999999})", "id: number out of range"},
         {R"({"spawn": [1, 2]})", "spawn: expected a 3D vector"},
         {R"({"id": 1,)", "row: "},
+        {R"({"speed": 1e400})", "row: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -112,4 +115,64 @@ TEST(JsonTest, BadValuesAreReportedWithTheirPathAndLeaveTheField)
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.fragment)) << c.text;
         EXPECT_EQ(row.id, 0);
     }
+}
+
+TEST(JsonTest, NestingBeyondTheBoundIsAnErrorNamingTheSourceNotACrash)
+{
+    const auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += open;
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += close;
+        }
+        return text;
+    };
+    {
+        engine::json::Document doc;
+        EXPECT_TRUE(doc.Parse(nested(engine::kMaxJsonDepth, "[", "]")));
+    }
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one level too deep", nested(engine::kMaxJsonDepth + 1, "[", "]")},
+        {"a table row deep inside", "[{\"waves\": " + nested(100000, "[", "]") + "}]"},
+        {"objects", nested(300000, "{\"a\":", "}")},
+        {"unclosed", std::string(100000, '[')},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        std::vector<Row> rows;
+        EXPECT_FALSE(engine::json::FromJsonText(c.text, rows, "JsonData/Deep")) << c.what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "JsonData/Deep: parse error at line 1, column ")) << c.what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "deeper than 256 levels")) << c.what;
+    }
+    // Brackets inside texts are no nesting.
+    Row row;
+    EXPECT_TRUE(engine::json::FromJsonText(R"({"name": ")" + std::string(1000, '[') + R"(\" {"})", row, "row"));
+    EXPECT_EQ(row.name.size(), 1003u);
+}
+
+TEST(JsonTest, ASyntaxErrorQuotesTheOffendingBytesEscaped)
+{
+    // An invalid literal made of bytes that are no UTF-8, the lead byte of a character cut off, and a string whose
+    // well-formed characters are quoted as they are.
+    const char* texts[] = {"{\"id\": \xff\xfe}", "{\"id\": \xc3\xa9}", "{\"name\": \"日本\x01\"}"};
+    engine::LogCapture log;
+    for (const char* text : texts) {
+        Row row;
+        EXPECT_FALSE(engine::json::FromJsonText(text, row, "JsonData/Bytes")) << text;
+    }
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 3u);
+    for (const auto& entry : log.Entries()) {
+        EXPECT_TRUE(engine::IsValidUtf8(entry.text)) << entry.text;
+        EXPECT_NE(entry.text.find("JsonData/Bytes: "), std::string::npos) << entry.text;
+    }
+    EXPECT_NE(log.Entries()[0].text.find(": \\xFF'"), std::string::npos) << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[1].text.find("\\xC3"), std::string::npos) << log.Entries()[1].text;
+    EXPECT_NE(log.Entries()[2].text.find("日本"), std::string::npos) << log.Entries()[2].text;
 }

@@ -161,6 +161,35 @@ TEST_F(RankingTest, WithNoRivalInABandOfWeightTheRefreshOnlySorts)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 }
 
+TEST_F(RankingTest, WeightsAddingUpBeyondTheIntRangeStillDrawEveryBandAndCount)
+{
+    tests::TempAssets assets;
+    assets.CopyFixtureTable("RandomNameInfo");
+    assets.CopyFixtureTable("RankingRewardConfig");
+    assets.Table("RankingConfig", R"([
+        {"id": 1, "downSection": 0, "upSection": 1000, "count": 1, "weight": 2147483647, "refreshNum": "1"},
+        {"id": 2, "downSection": 1000, "upSection": 2000, "count": 1, "weight": 2147483647, "refreshNum": "1"}])");
+    assets.Table("RankingFreshConfig", R"([{"id": 1, "lvNum": "1,2", "lvWeight": "2147483647,2147483647"}])");
+    UseAssets(assets.Root());
+    RankingConfigMgr::Instance().Init();
+
+    std::set<int> climbs;
+    bool lowClimbed = false;
+    bool highClimbed = false;
+    for (int i = 0; i < 60; ++i) {
+        climbs.insert(RankingConfigMgr::Instance().GetRefreshExpNum());
+        std::vector<RankingRoleData> list{Rival("Low", 10.0f), Rival("High", 1010.0f)};
+        RankingConfigMgr::Instance().RefreshLvList(list);
+        for (const RankingRoleData& row : list) {
+            lowClimbed = lowClimbed || (row.name == "Low" && row.num > 10.0f);
+            highClimbed = highClimbed || (row.name == "High" && row.num > 1010.0f);
+        }
+    }
+    EXPECT_EQ(climbs, (std::set<int>{1, 2}));
+    EXPECT_TRUE(lowClimbed);
+    EXPECT_TRUE(highClimbed);
+}
+
 TEST_F(RankingTest, RewardRowsInTableOrder)
 {
     const auto& rewards = RankingConfigMgr::Instance().RewardConfigs();

@@ -191,6 +191,33 @@ TEST_F(TableFailureTest, AGuardedTableThatFailsLogsOneLineNamingItAndKeepsWhatWa
          [] { TrunConfigMgr::Instance().Init(); },
          tests::FormA("JsonData/TrunConfig"),
          [] { EXPECT_TRUE(TrunConfigMgr::Instance().ConfigList().empty()); }},
+        {"wheel slot with a negative weight",
+         {{"TrunConfig", R"([{"id": 1, "weight": 5}, {"id": 2, "weight": -1}])"}},
+         [] { TrunConfigMgr::Instance().Init(); },
+         tests::FormA("JsonData/TrunConfig") +
+             "Tarnwood.NegativeWeightException: The row 1 of 'JsonData/TrunConfig' has the negative weight -1",
+         [] { EXPECT_TRUE(TrunConfigMgr::Instance().ConfigList().empty()); }},
+        {"ranking band with a negative weight",
+         {{"RankingConfig", R"([{"id": 1, "downSection": 0, "upSection": 10, "count": 2, "weight": -3}])"},
+          {"RankingFreshConfig", ""},
+          {"RankingRewardConfig", ""}},
+         [] { RankingConfigMgr::Instance().Init(); },
+         tests::FormA("JsonData/RankingConfig") +
+             "Tarnwood.NegativeWeightException: The row 0 of 'JsonData/RankingConfig' has the negative weight -3",
+         [] { EXPECT_TRUE(RankingConfigMgr::Instance().RewardConfigs().empty()); }},
+        {"ranking refresh weights with a negative one: the line names the band table",
+         {{"RankingConfig", ""},
+          {"RankingFreshConfig", R"([{"id": 1, "lvNum": "1,2", "lvWeight": "4,-2"}])"},
+          {"RankingRewardConfig", ""}},
+         [] { RankingConfigMgr::Instance().Init(); },
+         tests::FormA("JsonData/RankingConfig") +
+             "Tarnwood.NegativeWeightException: The row 0 of 'JsonData/RankingFreshConfig' has the negative weight -2",
+         [] { EXPECT_TRUE(RankingConfigMgr::Instance().RewardConfigs().empty()); }},
+        {"military table nested 100,000 levels deep",
+         {{"MilitaryConfig", "[{\"id\": " + std::string(100000, '[') + std::string(100000, ']') + "}]"}},
+         [] { MilitaryConfigMgr::Instance().Init(); },
+         tests::FormA("JsonData/MilitaryConfig") + "JsonSerializerException: parse error at line 1, column ",
+         [] { EXPECT_TRUE(MilitaryConfigMgr::Instance().Configs().empty()); }},
     };
     for (const GuardedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +232,34 @@ TEST_F(TableFailureTest, AGuardedTableThatFailsLogsOneLineNamingItAndKeepsWhatWa
         EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
         c.check();
     }
+}
+
+TEST_F(TableFailureTest, ChestWeightsAddUpIn64BitsAndANegativeOneFailsItsTable)
+{
+    tests::TempAssets assets;
+    assets.Table("TreasureChestConfig", R"([
+        {"id": 1, "itemConfig": "Heavy", "probabilityConfig": "Rates"},
+        {"id": 2, "itemConfig": "Negative", "probabilityConfig": "Rates"}])");
+    assets.Table("Heavy", R"([{"type": 1, "value": "1", "weight": 2147483647},
+                              {"type": 1, "value": "2", "weight": 2147483647}, {"type": 1, "value": "3", "weight": 2}])");
+    assets.Table("Negative", R"([{"type": 1, "value": "1", "weight": 10}, {"type": 1, "value": "2", "weight": -4}])");
+    assets.Table("Rates", R"([{"type": 1, "value": "1", "probability": 50, "num": 1}])");
+    UseAssets(assets.Root());
+    engine::LogCapture log;
+    TreasureChestMgr& chests = TreasureChestMgr::Instance();
+    chests.Init();
+
+    EXPECT_EQ(chests.GetTotalWeight(1), 4294967296);
+    EXPECT_EQ(chests.GetTotalWeight(2), 0);
+    EXPECT_TRUE(chests.GetItemConfigList(2)->empty());
+    const std::vector<std::string> lines = tests::FailureLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(tests::FormA("JsonData/Negative") +
+                                 "Tarnwood.NegativeWeightException: The row 1 of 'JsonData/Negative' has the "
+                                 "negative weight -4; weights are 0 or more.",
+                             0),
+              0u)
+        << lines[0];
 }
 
 TEST_F(TableFailureTest, ARowWithBadValuesIsOneErrorLineThatNamesTheTableAndEveryValue)
@@ -279,6 +334,11 @@ TEST_F(TableFailureTest, TheUnguardedManagersPassEveryFailureToTheCaller)
          [] { OfferConfigMgr::Instance().Init(); }},
         {"reward table that does not parse", {{"RewardConfig", "[{]"}}, [] { RewardConfigMgr::Instance().Init(); }},
         {"missing notification table", {}, [] { NotificationInfoMgr::Instance().Init(); }},
+        {"bounty task with a negative weight",
+         {{"OfferTaskConfig", R"([{"id": 1, "weight": 10}, {"id": 2, "weight": -10}])"},
+          {"OfferStageConfig", ""},
+          {"OfferRewardConfig", ""}},
+         [] { OfferConfigMgr::Instance().Init(); }},
         {"achievement row with a bad field",
          {{"DailyQuestConfig", ""}, {"AchievementQuestConfig", R"([{"id": 1, "questType": "many"}])"}},
          [] { QuestConfigTaskMgr::Instance().Init(); }},

@@ -103,5 +103,22 @@ TEST_F(FlowTest, TheFirstBrokenTableIsTheOneNamed)
     EXPECT_THAT(GameStop::Message(), ::testing::Not(HasSubstr("TrunConfig")));
 }
 
+TEST_F(FlowTest, ASaveThatCannotBeReadStopsTheLaunchAndIsNotReplaced)
+{
+    // Not damage: renaming it aside and saving a new player would lose the progress once it could be read again.
+    std::filesystem::create_directories(data_ / "player.esl");
+    engine::LogCapture log;
+    Launch();
+
+    ASSERT_TRUE(GameStop::Stopped());
+    EXPECT_THAT(GameStop::Message(), StartsWith("cannot load the player record: the save file " +
+                                                (data_ / "player.esl").string() + " cannot be read: Is a directory"));
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    EXPECT_EQ(PlayerMgr::Instance().GetPlayer(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "player.esl"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_), {}), 1) << "nothing else was written";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "damaged"));
+}
+
 } // namespace
 } // namespace flowtest

@@ -1,5 +1,6 @@
 #include "game/player/PlayerSave.h"
 #include "engine/base/Log.h"
+#include "engine/device/Paths.h"
 #include "engine/device/SaveStore.h"
 #include "game/player/PlayerMgr.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -8,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -279,6 +282,90 @@ TEST_F(PlayerSaveTest, ASaveWhoseRecordIsNoRecordStartsANewPlayer)
     Launch();
     EXPECT_TRUE(PlayerMgr::Instance().IsNewPlayer());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "holds no player record"));
+}
+
+TEST_F(PlayerSaveTest, ASaveThatCannotBeReadOrAFolderThatCannotBeWrittenStopsTheLaunchAndTouchesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::filesystem::path()> arrange; // answers the path the stop must name
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the save is a folder",
+         [&] {
+             std::filesystem::create_directories(SaveFile());
+             return SaveFile();
+         },
+         "Is a directory"},
+        {"the data folder is a file",
+         [&] {
+             const std::filesystem::path file = dataDir_ / "data";
+             std::ofstream(file) << "a file";
+             engine::Paths::SetPersistentDataPath(file);
+             return file;
+         },
+         "cannot be used: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::Paths::SetPersistentDataPath(dataDir_);
+        const std::filesystem::path named = c.arrange();
+        std::set<std::filesystem::path> before;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir_)) {
+            before.insert(entry.path());
+        }
+        try {
+            Relaunch();
+            ADD_FAILURE() << "the launch went on";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(PlayerMgr::Instance().GetPlayer(), nullptr) << "no session is played";
+        PlayerMgr::Instance().RecordPlayer();
+        std::set<std::filesystem::path> after;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir_)) {
+            after.insert(entry.path());
+        }
+        EXPECT_EQ(after, before) << "nothing is renamed, written or created";
+    }
+}
+
+TEST_F(PlayerSaveTest, ANewPlayerSaysInOneLineWhetherThereWasNoSaveOrATornFirstSave)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        engine::LogLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no save", [] {}, engine::LogLevel::Info, "There is no save file"},
+        {"a torn first save",
+         [&] { std::ofstream(PlayerSave::DefaultFile().string() + ".tmp", std::ios::binary) << "ESL1 torn"; },
+         engine::LogLevel::Warning, "never finished (its torn temporary was discarded): a new player starts."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        c.arrange();
+        engine::LogCapture log;
+        Relaunch();
+        EXPECT_TRUE(PlayerMgr::Instance().IsNewPlayer());
+        size_t reasons = 0;
+        for (const auto& entry : log.Entries()) {
+            reasons += entry.text.find("a new player starts") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(reasons, 1u);
+        EXPECT_TRUE(log.Contains(c.level, c.line));
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "player.esl")) << "an interrupted first save is no damage";
+    }
 }
 
 TEST_F(PlayerSaveTest, TheFileHoldsTheRecordUnderItsKeyAlone)

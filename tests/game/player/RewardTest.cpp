@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "game/config/TreasureBoxMgr.h"
+#include "game/config/TreasureChestMgr.h"
 #include "game/player/PlayerMgr.h"
 #include "game/rules/KeyValueResolver.h"
 #include "game/rules/RewardHelper.h"
@@ -250,6 +251,22 @@ TEST_F(RewardTest, ChestsDrawIndependentlyByWeight)
     engine::LogCapture log;
     EXPECT_EQ(chests.GetRandomSingleReward(99).Type, RewardTypeEnum{});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing to draw"));
+}
+
+TEST_F(RewardTest, ChestWeightsAddingUpBeyondTheIntRangeStillDrawEveryItem)
+{
+    OverrideAsset("JsonData/ChestItem_1.json", R"([
+        {"type": "Money", "value": "1", "weight": 2147483647, "numRange": "1"},
+        {"type": "WeaponPiece", "value": "103", "weight": 2147483647, "numRange": "1"}])");
+    Singleton<TreasureChestMgr>::Release();
+    TreasureChestMgr::Instance().Init();
+    ASSERT_EQ(TreasureChestMgr::Instance().GetTotalWeight(1), 4294967294);
+    std::map<int, int> kinds;
+    for (const RewardConfigData& r : TreasureChestHelper::Instance().GetMultiRandomReward(1, 200)) {
+        ++kinds[static_cast<int>(r.Type)];
+    }
+    EXPECT_GT(kinds[static_cast<int>(RewardTypeEnum::Money)], 50);
+    EXPECT_GT(kinds[static_cast<int>(RewardTypeEnum::WeaponPiece)], 50);
 }
 
 } // namespace
