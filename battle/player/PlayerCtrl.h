@@ -49,12 +49,13 @@ public:
     PlayerPathNode* CurrentNode() const;
     /// Whether this battle was found unplayable (and is being left).
     bool BattleUnplayable() const { return _unplayable; }
+    /// Marks the battle unplayable for the reason `why` (logged) and leaves it on the next frame through the exit
+    /// procedure, nothing recorded.
+    void Unplayable(const std::string& why);
 
 private:
     friend class Singleton<PlayerCtrl>;
     PlayerCtrl() = default;
-
-    void Unplayable(const std::string& why);
 
     std::vector<engine::Ref<PlayerPathNode>> _pathNodeList;
     int _currentNodeIndex = 0;

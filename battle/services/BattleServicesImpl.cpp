@@ -1,5 +1,7 @@
 #include "battle/services/BattleServicesImpl.h"
 
+#include "battle/enemy/AIDirectionCtrl.h"
+#include "battle/enemy/EnemyCtrl.h"
 #include "battle/player/PlayerCtrl.h"
 #include "battle/view/camera/CameraMgr.h"
 #include "engine/base/Log.h"
@@ -31,6 +33,21 @@ void BattleServicesImpl::MoveToNextNode()
 void BattleServicesImpl::DisposePlayer()
 {
     PlayerCtrl::Instance().Dispose();
+}
+
+void BattleServicesImpl::InitEnemies()
+{
+    EnemyCtrl::Instance().Init();
+}
+
+void BattleServicesImpl::DisposeEnemies()
+{
+    EnemyCtrl::Instance().Dispose();
+}
+
+void BattleServicesImpl::DisposeIndicators()
+{
+    AIDirectionCtrl::Instance().Dispose();
 }
 
 void BattleServicesImpl::OnDeath(engine::Action<> callback)

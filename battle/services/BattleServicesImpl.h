@@ -9,8 +9,8 @@ class Runtime;
 namespace Tarnwood {
 
 /// The battle's side of BattleServices, installed by the executable at start-up: the player operations are
-/// PlayerCtrl's, the death tint and its reset the camera rig's (CameraMgr); the enemy, boss and indicator operations
-/// do nothing yet.
+/// PlayerCtrl's, the waves EnemyCtrl's, the off-screen arrows AIDirectionCtrl's, the death tint and its reset the
+/// camera rig's (CameraMgr); the boss operation does nothing yet.
 class BattleServicesImpl : public BattleServices
 {
 public:
@@ -25,14 +25,17 @@ public:
     void MoveToNextNode() override;
     /// PlayerCtrl.Dispose.
     void DisposePlayer() override;
-    void InitEnemies() override {}
-    void DisposeEnemies() override {}
+    /// EnemyCtrl.Init.
+    void InitEnemies() override;
+    /// EnemyCtrl.Dispose.
+    void DisposeEnemies() override;
     void CreateBoss() override {}
     /// CameraMgr.OnDeath; without a rig it logs an error and calls back at once.
     void OnDeath(engine::Action<> callback) override;
     /// CameraMgr.ResetPostprocessing.
     void ResetPostprocessing() override;
-    void DisposeIndicators() override {}
+    /// AIDirectionCtrl.Dispose.
+    void DisposeIndicators() override;
 };
 
 } // namespace Tarnwood

@@ -2,6 +2,7 @@
 
 #include "battle/view/fx/BattleFxPool.h"
 #include "battle/view/fx/ParticleFx.h"
+#include "battle/weapon/DamageTarget.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -42,8 +43,7 @@ void Grenade::OnHit()
 
 void Grenade::Blast(engine::Collider* collider, const engine::Vector3& center)
 {
-    (void)collider;
-    (void)center;
+    DamageTarget::BlastBone(collider, center, Damage, Force, DamageSource::Grenade);
 }
 
 } // namespace Tarnwood

@@ -1,5 +1,9 @@
 #include "battle/weapon/NormalBullet.h"
 
+#include "battle/enemy/bones/AnimatorBoneData.h"
+#include "battle/weapon/DamageRule.h"
+#include "battle/weapon/DamageTarget.h"
+
 #include "engine/base/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -8,6 +12,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/rules/WeaponData.h"
+#include "platform/assets/GameAudio.h"
+#include "platform/audio/AudioCtrl.h"
 
 #include <span>
 
@@ -84,8 +90,13 @@ void NormalBullet::OnHit(engine::Transform* hitTrans, const engine::Vector3& hit
         return;
     }
     Alive = false;
-    (void)hitTrans;
-    (void)hitPoint;
+    if (AnimatorBoneData* bone = hitTrans != nullptr ? hitTrans->GetComponent<AnimatorBoneData>() : nullptr) {
+        const float multi = DamageRule::RollMulti(_criticalRate, _criticalMulti);
+        if (DamageTarget* target = DamageTarget::Above(bone)) {
+            target->Hit(_damage, multi, DamageSource::Bullet, bone, hitPoint, GetTransform()->Forward() * _force);
+        }
+        AudioCtrl::Instance().PlayMultipleSound(GameAudio::bulletHit, false, 1.0f);
+    }
     End();
 }
 

@@ -5,47 +5,14 @@
 // cost is the null renderer's clear of the full-size picture.
 
 #include "battle/player/PlayerCharacterController.h"
-#include "battle/player/PlayerCtrl.h"
 #include "battle/player/PlayerPathNode.h"
 #include "battle/services/BattleServicesImpl.h"
-#include "battle/view/fx/UIAttackFxCtrl.h"
-#include "battle/view/fx/UIPlayerHitCtrl.h"
 #include "battle/weapon/Weapon.h"
-#include "core/base/Singleton.h"
-#include "core/events/EventDispatcher.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/device/Paths.h"
-#include "engine/input/InputFeed.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Setup.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
-#include "engine/scene/Runtime.h"
-#include "engine/scene/Transform.h"
-#include "game/config/BattleConfigMgr.h"
-#include "game/config/ChapterConfigMgr.h"
-#include "game/config/ConstantMgr.h"
-#include "game/config/MilitaryConfigMgr.h"
-#include "game/config/QuestConfigTaskMgr.h"
-#include "game/config/RandomNameInfoMgr.h"
-#include "game/config/RankingConfigMgr.h"
-#include "game/config/StageMgr.h"
-#include "game/config/StageTypeMgr.h"
-#include "game/config/UnitConvertMgr.h"
-#include "game/config/WeaponConfigMgr.h"
-#include "game/flow/GameCtrl.h"
-#include "game/player/PlayerMgr.h"
-#include "game/rules/WeaponCtrl.h"
-#include "game/services/NetworkClock.h"
 #include "ui/controller/UIController.h"
 
+#include "bench/battle/BattleBenchSupport.h"
 #include "bench/common/FrameBudget.h"
 
 #include <cstdio>
@@ -56,29 +23,11 @@
 namespace {
 
 using namespace Tarnwood;
+using namespace battlebench;
 
-constexpr float kDt = 1.0f / 30.0f;
 // The machine gun's model, and a defence stage where the player holds it.
 constexpr int kMachineGun = 501;
 constexpr int kDefenseStage = 4;
-
-std::unique_ptr<engine::Runtime> MakeRuntime()
-{
-    engine::Screen::SetSize(1080, 1920);
-    engine::input::Reset();
-    engine::input::SetScreenSize(1080, 1920);
-    auto runtime = std::make_unique<engine::Runtime>();
-    engine::SetupResources(*runtime, TARNWOOD_BENCH_ASSETS);
-    engine::SetupRendering(*runtime, engine::CreateNullRenderDevice());
-    runtime->AddService(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>()));
-    return runtime;
-}
-
-void Step(engine::Runtime& runtime)
-{
-    engine::input::BeginFrame(kDt);
-    runtime.Step(kDt);
-}
 
 void BM_EmptyFrame(benchmark::State& state)
 {
@@ -89,37 +38,6 @@ void BM_EmptyFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
-
-// The tables and a fresh player record, as the launch reads them.
-void ReadGameData(engine::Runtime& runtime, const std::filesystem::path& dataDir)
-{
-    engine::Paths::SetPersistentDataPath(dataDir);
-    NetworkClock::Install(
-        runtime, std::make_unique<FixedClock>(engine::DateTime(2024, 3, 10, 12, 0, 0, engine::DateTimeKind::Utc)));
-    ConstantMgr::Init();
-    UnitConvertMgr::Instance().Init();
-    WeaponConfigMgr::Instance().Init();
-    StageMgr::Instance().Init();
-    ChapterConfigMgr::Instance().Init();
-    QuestConfigTaskMgr::Instance().Init();
-    BattleConfigMgr::Instance().Init();
-    MilitaryConfigMgr::Instance().Init();
-    StageTypeMgr::Instance().Init();
-    RandomNameInfoMgr::Instance().Init();
-    RankingConfigMgr::Instance().Init();
-    PlayerMgr::Instance().Init();
-    WeaponCtrl::Instance().Init();
-    WeaponCtrl::Instance().BindGameModel(&GameCtrl::Instance().GameModel());
-}
-
-engine::GameObject* Box(const char* layer, const engine::Vector3& position, const engine::Vector3& size)
-{
-    engine::GameObject* go = engine::GameObject::Create(layer);
-    go->SetLayer(engine::LayerMask::NameToLayer(layer));
-    go->GetTransform()->SetPosition(position);
-    go->AddComponent<engine::BoxCollider>()->SetSize(size);
-    return go;
-}
 
 void BM_PlayerFiringFrame(benchmark::State& state)
 {
@@ -163,28 +81,7 @@ void BM_PlayerFiringFrame(benchmark::State& state)
     }
     state.counters["shots/frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
     PlayerCtrl::Instance().Dispose();
-    runtime.reset();
-    engine::Resources::Clear();
-    Singleton<PlayerCtrl>::Release();
-    Singleton<GameCtrl>::Release();
-    Singleton<PlayerMgr>::Release();
-    Singleton<WeaponCtrl>::Release();
-    Singleton<UIPlayerHitCtrl>::Release();
-    Singleton<UIAttackFxCtrl>::Release();
-    Singleton<UnitConvertMgr>::Release();
-    Singleton<WeaponConfigMgr>::Release();
-    Singleton<StageMgr>::Release();
-    Singleton<ChapterConfigMgr>::Release();
-    Singleton<QuestConfigTaskMgr>::Release();
-    Singleton<BattleConfigMgr>::Release();
-    Singleton<MilitaryConfigMgr>::Release();
-    Singleton<StageTypeMgr>::Release();
-    Singleton<RandomNameInfoMgr>::Release();
-    Singleton<RankingConfigMgr>::Release();
-    Singleton<EventDispatcher>::Release();
-    engine::Paths::SetPersistentDataPath({});
-    std::error_code error;
-    std::filesystem::remove_all(dataDir, error);
+    EndRun(runtime, dataDir);
 }
 BENCHMARK(BM_PlayerFiringFrame)->Unit(benchmark::kMicrosecond);
 

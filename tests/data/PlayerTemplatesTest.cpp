@@ -3,6 +3,7 @@
 // grenade, the lobby figure, and the battle's physics layers. Everything the weapon table names must be in the build.
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/TemplateFixture.h"
 
 #include "battle/player/PlayerAnimEvent.h"
 #include "battle/player/PlayerCharacterController.h"
@@ -79,65 +80,7 @@ std::set<std::string> ResourceNames()
     return names;
 }
 
-class PlayerTemplates : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The tables are read first: their reading sets the resources up on its own.
-        (void)Data();
-        runtime_ = std::make_unique<engine::Runtime>();
-        engine::SetupResources(*runtime_, BuildAssets());
-        engine::SetupRendering(*runtime_, engine::CreateNullRenderDevice());
-    }
-    void TearDown() override
-    {
-        runtime_.reset();
-        engine::Resources::Clear();
-    }
-
-    // A copy of the template at `path`, built without an error (null, with a failure, otherwise).
-    engine::GameObject* Build(const std::string& path)
-    {
-        engine::LogCapture log;
-        std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
-        if (prefab == nullptr) {
-            ADD_FAILURE() << path << " is missing";
-            return nullptr;
-        }
-        engine::GameObject* go = engine::Instantiate(prefab);
-        for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
-            ADD_FAILURE() << path << ": " << line;
-        }
-        return go;
-    }
-
-    // The clips a state of `controller` plays (a blend tree's every child), as the controller resolves them.
-    static std::vector<std::shared_ptr<engine::AnimationClip>> ClipsOf(const engine::RuntimeAnimatorController& c,
-                                                                       const engine::AnimatorState& state)
-    {
-        std::vector<std::shared_ptr<engine::AnimationClip>> clips;
-        const engine::AnimatorController* base = c.Controller();
-        std::vector<int> pending = {state.motion};
-        while (!pending.empty()) {
-            const int index = pending.back();
-            pending.pop_back();
-            if (index < 0 || index >= static_cast<int>(base->Motions().size())) {
-                continue;
-            }
-            const engine::AnimatorMotion& motion = base->Motions()[static_cast<size_t>(index)];
-            if (motion.kind == engine::AnimatorMotion::Kind::Clip) {
-                clips.push_back(c.ResolveClip(motion.clip));
-            }
-            for (const engine::AnimatorMotion::Child& child : motion.children) {
-                pending.push_back(child.motion);
-            }
-        }
-        return clips;
-    }
-
-    std::unique_ptr<engine::Runtime> runtime_;
-};
+using PlayerTemplates = datacheck::TemplateTest;
 
 TEST_F(PlayerTemplates, TheBattleLayersAreNamedBesideTheEngineDefaults)
 {

@@ -324,15 +324,17 @@ TEST(LevelgenScene, BattleComponentsCarryTheLayoutsValuesAndEveryReferenceResolv
     EXPECT_EQ(Scene(level).dump().find("Tarnwood."), std::string::npos);
 }
 
-TEST(LevelgenScene, PathNodesAloneGoOnTheListedStagesPathAnchors)
+TEST(LevelgenScene, PlayedStagesGetTheirPathAndSpawnNodesAlone)
 {
     const std::string layout = Edited([](Json& j) {
         j["stages"].push_back(Json::parse(R"({"id": 9, "type": "Normal", "path": [{"stop": [2, 0]}],
                                              "waves": [[{"lane": "ahead", "enemy": 1}]]})"));
         j["stages"][0]["path"] = Json::parse(R"([{"jump": [0, -4]}, {"stop": [0, 0]}])");
+        j["stages"][0]["waves"].push_back(Json::parse(R"([{"from": [1, 2, 20], "enemy": 1,
+            "walk": [{"jump": [1, 2, 12], "land": [1, 0, 11]}, [0.5, 2.5]]}])"));
     });
     WriteOptions options;
-    options.pathNodeStages = {7};
+    options.playedStages = {7};
     const Json scene = Json::parse(WriteLevel(Read(layout), options).front().text);
     const Json* jump = ComponentOf(*Find(scene, "Stage_7/Jump_0").object, "Tarnwood.PlayerPathNode");
     const Json* stop = ComponentOf(*Find(scene, "Stage_7/Stop_0").object, "Tarnwood.PlayerPathNode");
@@ -340,13 +342,18 @@ TEST(LevelgenScene, PathNodesAloneGoOnTheListedStagesPathAnchors)
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ((*jump)["fields"]["ArriveActionType"], "Jump");
     EXPECT_EQ((*stop)["fields"]["Index"], 1);
+    const Json* spawn = ComponentOf(*Find(scene, "Stage_7/Wave_1/Spawn_0").object, "Tarnwood.EnemyCreateNode");
+    ASSERT_NE(spawn, nullptr) << "the played stage's spawns come with it";
+    EXPECT_EQ((*spawn)["fields"]["WaveIndex"], 1);
+    EXPECT_NE(ComponentOf(*Find(scene, "Stage_7/Wave_1/Spawn_0/Path_0").object, "Tarnwood.EnemyPathNode"), nullptr)
+        << "and the jump of its walk";
     EXPECT_EQ(ComponentOf(*Find(scene, "Stage_9/Stop_0").object, "Tarnwood.PlayerPathNode"), nullptr);
-    EXPECT_EQ(ComponentOf(*Find(scene, "Stage_7/Wave_0/Spawn_0").object, "Tarnwood.EnemyCreateNode"), nullptr)
-        << "the other behaviours stay out";
+    EXPECT_EQ(ComponentOf(*Find(scene, "Stage_9/Wave_0/Spawn_0").object, "Tarnwood.EnemyCreateNode"), nullptr);
+    EXPECT_EQ(scene.dump().find("Tarnwood.Explosive"), std::string::npos) << "the other behaviours stay out";
 
     std::stringstream err;
-    EXPECT_EQ(RunLevelgen({"--path-nodes", "1,x", "a.level.json", "out"}, err), 2);
-    EXPECT_NE(err.str().find("--path-nodes needs stage ids"), std::string::npos);
+    EXPECT_EQ(RunLevelgen({"--played-stages", "1,x", "a.level.json", "out"}, err), 2);
+    EXPECT_NE(err.str().find("--played-stages needs stage ids"), std::string::npos);
 }
 
 TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)

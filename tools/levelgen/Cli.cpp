@@ -13,8 +13,9 @@ namespace levelgen {
 
 namespace {
 
-const char* kUsage = "usage: levelgen [--source-assets DIR] [--battle-components] [--path-nodes IDS] [--depfile FILE] "
-                     "[--stamp FILE] <layout.level.json> <assets-folder>\n";
+const char* kUsage =
+    "usage: levelgen [--source-assets DIR] [--battle-components] [--played-stages IDS] [--depfile FILE] "
+    "[--stamp FILE] <layout.level.json> <assets-folder>\n";
 
 } // namespace
 
@@ -42,7 +43,7 @@ int RunLevelgen(const std::vector<std::string>& args, std::ostream& err)
             read.sourceAssets = v;
         } else if (a == "--battle-components") {
             write.battleComponents = true;
-        } else if (a == "--path-nodes") {
+        } else if (a == "--played-stages") {
             if (!value(v)) {
                 return 2;
             }
@@ -52,10 +53,10 @@ int RunLevelgen(const std::vector<std::string>& args, std::ostream& err)
                 int n = 0;
                 const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
                 if (ec != std::errc() || end != id.data() + id.size()) {
-                    err << "levelgen: --path-nodes needs stage ids joined by ',', not '" << v << "'\n" << kUsage;
+                    err << "levelgen: --played-stages needs stage ids joined by ',', not '" << v << "'\n" << kUsage;
                     return 2;
                 }
-                write.pathNodeStages.push_back(n);
+                write.playedStages.push_back(n);
             }
         } else if (a == "--depfile") {
             if (!value(depfile)) {

@@ -151,7 +151,10 @@ private:
         }
         if (!s.also.empty() && (s.copter || s.boss || s.survivor)) {
             // The helicopter, the boss creator and the survivor creator each answer to one stage id.
-            Fail(s.where, name + " has a " + (s.copter ? "helicopter" : s.boss ? "boss" : "survivor") +
+            Fail(s.where, name + " has a " +
+                              (s.copter ? "helicopter"
+                               : s.boss ? "boss"
+                                        : "survivor") +
                               ", which serves one stage: lay out the other stages on their own, without \"also\"");
         }
         if (stops.empty()) {

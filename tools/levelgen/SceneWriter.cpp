@@ -227,9 +227,13 @@ public:
     }
 
 private:
-    bool WithPathNodes(const Stage& stage) const
+    // Whether the stage's path and spawn anchors get their behaviours.
+    bool Played(const Stage& stage) const
     {
-        const std::vector<int>& ids = options_.pathNodeStages;
+        if (options_.battleComponents) {
+            return true;
+        }
+        const std::vector<int>& ids = options_.playedStages;
         return std::find(ids.begin(), ids.end(), stage.id) != ids.end();
     }
 
@@ -245,7 +249,7 @@ private:
             if (node.action == NodeAction::Wait) {
                 AddChild(anchor, Anchor("EndPos", node.moveTo - node.position));
             }
-            if (options_.battleComponents || WithPathNodes(stage)) {
+            if (Played(stage)) {
                 AddBehaviour(anchor, Component(kPathNode, {{"Level", stage.id},
                                                            {"Index", static_cast<int>(i)},
                                                            {"ArriveActionType", ActionName(node.action)},
@@ -304,7 +308,7 @@ private:
             point["transform"]["rotation"] = Vec(Vector3(0, -yaw, 0));
             if (walk[i].jump) {
                 AddChild(point, Anchor("Land", walk[i].land - walk[i].position));
-                if (options_.battleComponents) {
+                if (Played(stage)) {
                     AddBehaviour(point,
                                  Component(kEnemyPathNode, {{"ActionType", "JumpDown"},
                                                             {"_downPos", Ref(path + "/" + pointName + "/Land")}}));
@@ -313,7 +317,7 @@ private:
             refs.push_back(Ref(path + "/" + pointName));
             AddChild(node, std::move(point));
         }
-        if (options_.battleComponents) {
+        if (Played(stage)) {
             AddBehaviour(node, Component(kCreateNode, {{"EnemyId", spawn.enemy},
                                                        {"_enemyRandomIdList", spawn.randomFrom},
                                                        {"Level", stage.id},

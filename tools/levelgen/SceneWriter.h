@@ -13,9 +13,10 @@ struct WriteOptions
     /// Also give the anchors the battle's behaviours (path nodes, spawn nodes, props, helicopter, boss and
     /// survivor creators), named as the battle registers them. Without it the anchors are plain objects.
     bool battleComponents = false;
-    /// Stages whose path anchors get their path nodes (PlayerPathNode) without the other behaviours: the stages
+    /// Stages whose path and spawn anchors get their behaviours (PlayerPathNode, EnemyCreateNode and the jump's
+    /// EnemyPathNode) without the others (props, helicopter, boss and survivor creators, moving scenery): the stages
     /// the battle can already play.
-    std::vector<int> pathNodeStages;
+    std::vector<int> playedStages;
 };
 
 /// One file the tool writes, by its path below the assets folder.

@@ -3,9 +3,12 @@
 
 #include "tests/battle/support/BattleStageTest.h"
 
+#include "battle/enemy/EnemyCreateNode.h"
 #include "battle/player/PlayerCharacterController.h"
 #include "battle/player/PlayerCtrl.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "game/flow/GameCtrl.h"
 #include "game/services/LobbyServices.h"
 #include "platform/scene/SceneCtrl.h"
@@ -80,6 +83,14 @@ protected:
         MakeStage(1);
         if (withNodes) {
             AddNode(1, 0, ArriveActionType::Prepare, Vector3(0, 0, 0));
+            // A wave to fight there: a stage without spawn nodes cannot be played either.
+            engine::GameObject* spawn = engine::GameObject::Create("Spawn");
+            spawn->GetTransform()->SetPosition(Vector3(0, 0, 20));
+            engine::GameObject* path = engine::GameObject::Create("Path_0", spawn->GetTransform());
+            path->GetTransform()->SetPosition(Vector3(0, 0, 3));
+            EnemyCreateNode* node = spawn->AddComponent<EnemyCreateNode>();
+            node->Level = 1;
+            node->SetNodeArray({engine::Ref<engine::Transform>(path->GetTransform())});
         }
         game.ChangeProcedure(GameProcedureState::Game);
     }
