@@ -9,6 +9,10 @@
 #include "platform/scene/SceneCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UILoadingPage.h"
+#include "screens/lobby/battle/SnipeGuideCtrl.h"
+#include "screens/lobby/battle/UIGamePage.h"
+#include "screens/lobby/battle/UIGameResultWindow.h"
+#include "screens/lobby/battle/UIGameResultWindow_Offer.h"
 #include "screens/lobby/main/UIMainPage.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
 #include "ui/constants/UIPrefabPath.h"
@@ -96,6 +100,64 @@ void ScreensLobbyServices::CloseMainPage()
     if (ui != nullptr && ui->PageDict().ContainsKey(std::type_index(typeid(UIMainPage)))) {
         ui->ClosePage<UIMainPage>();
     }
+}
+
+void ScreensLobbyServices::OpenGamePage()
+{
+    UIController* ui = UIController::Instance();
+    if (ui == nullptr) {
+        engine::Log::Error("There is no UI canvas: the battle HUD cannot open.");
+        return;
+    }
+    if (ui->OpenPage<UIGamePage>(UIPrefabPath::UI_GamePage.str(), std::any()) == nullptr) {
+        engine::Log::Error("The battle HUD " + UIPrefabPath::UI_GamePage.str() + " could not be opened.");
+    }
+}
+
+void ScreensLobbyServices::CloseGamePage()
+{
+    UIController* ui = UIController::getInstance();
+    if (ui != nullptr && ui->PageDict().ContainsKey(std::type_index(typeid(UIGamePage)))) {
+        ui->ClosePage<UIGamePage>();
+    }
+}
+
+namespace {
+
+template <class W> void OpenResult(const std::string& path, bool won)
+{
+    UIController* ui = UIController::Instance();
+    W* window = ui != nullptr && ui->CurrentPage() != nullptr
+                    ? ui->OpenWindow<W>(path, std::any(won), false, true, false)
+                    : nullptr;
+    if (window == nullptr) {
+        engine::Log::Error("The result window " + path + " could not be opened; the battle is left without it.");
+        GameCtrl& game = GameCtrl::Instance();
+        game.SetTimeScale(1.0f);
+        game.ChangeProcedure(GameProcedureState::ExitGame);
+    }
+}
+
+} // namespace
+
+void ScreensLobbyServices::OpenGameResultWindow(bool won)
+{
+    OpenResult<UIGameResultWindow>(UIPrefabPath::UI_GameResultWindow.str(), won);
+}
+
+void ScreensLobbyServices::OpenOfferResultWindow(bool won)
+{
+    OpenResult<UIGameResultWindow_Offer>(UIPrefabPath::UI_GameResultWindow_Offer.str(), won);
+}
+
+void ScreensLobbyServices::InitSnipeGuide()
+{
+    SnipeGuideCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::DisposeSnipeGuide()
+{
+    SnipeGuideCtrl::Instance().Dispose();
 }
 
 void ScreensLobbyServices::SetStagePreview()

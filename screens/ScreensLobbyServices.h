@@ -13,11 +13,11 @@ class Runtime;
 
 namespace Tarnwood {
 
-/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the red-dot
-/// rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Until the stage preview is built, SetStagePreview
-/// puts the main camera where the lobby's camera stands. The battle HUD, the result windows, the previews and the
-/// sniper tutorial are not built yet: each of those operations logs once that its screen is missing and does
-/// nothing. Main thread only.
+/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the battle HUD
+/// (UIGamePage), the result windows (UIGameResultWindow, UIGameResultWindow_Offer), the sniper tutorial
+/// (SnipeGuideCtrl), the red-dot rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Until the stage
+/// preview is built, SetStagePreview puts the main camera where the lobby's camera stands. The previews are not
+/// built yet: each of those operations logs once that its screen is missing and does nothing. Main thread only.
 class ScreensLobbyServices : public LobbyServices
 {
 public:
@@ -46,10 +46,15 @@ public:
     void OpenMainPage() override;
     /// Closes UIMainPage (nothing when none is open).
     void CloseMainPage() override;
-    void OpenGamePage() override { Missing("OpenGamePage", "the battle HUD"); }
-    void CloseGamePage() override { Missing("CloseGamePage", "the battle HUD"); }
-    void OpenGameResultWindow(bool won) override { Missing("OpenGameResultWindow", "the result window"); }
-    void OpenOfferResultWindow(bool won) override { Missing("OpenOfferResultWindow", "the bounty result window"); }
+    /// Opens the battle HUD (UIGamePage) for the battle just set up.
+    void OpenGamePage() override;
+    /// Closes the battle HUD (nothing when none is open).
+    void CloseGamePage() override;
+    /// Opens UIGameResultWindow on the HUD with the won flag. Should it not open, the battle is left at once: the
+    /// result is then not shown, but the game never stays paused on a battle that has ended.
+    void OpenGameResultWindow(bool won) override;
+    /// Opens UIGameResultWindow_Offer on the HUD with the won flag (the same fallback).
+    void OpenOfferResultWindow(bool won) override;
     void InitPreview() override { Missing("InitPreview", "the character preview"); }
     void DisposePreview() override { Missing("DisposePreview", "the character preview"); }
     void InitStagePreview() override { Missing("InitStagePreview", "the stage preview"); }
@@ -57,8 +62,10 @@ public:
     /// preview does it).
     void SetStagePreview() override;
     void DisposeStagePreview() override { Missing("DisposeStagePreview", "the stage preview"); }
-    void InitSnipeGuide() override { Missing("InitSnipeGuide", "the sniper tutorial"); }
-    void DisposeSnipeGuide() override { Missing("DisposeSnipeGuide", "the sniper tutorial"); }
+    /// SnipeGuideCtrl::Init.
+    void InitSnipeGuide() override;
+    /// SnipeGuideCtrl::Dispose.
+    void DisposeSnipeGuide() override;
     /// RedDotCtrl::Init.
     void InitRedDots() override;
     /// GuideCtrl::CurGuideType (None without a tutorial controller).
