@@ -64,25 +64,37 @@ template <class T> void SetActive(const engine::Ref<T>& ref, bool active)
     }
 }
 
+/// Sets the alpha of a tip image and of the labels on it, which fade with it.
 void SetAlpha(engine::Image* image, float alpha)
 {
-    if (image != nullptr) {
-        engine::Color c = image->GetColor();
-        c.a = alpha;
-        image->SetColor(c);
+    if (image == nullptr) {
+        return;
+    }
+    engine::Color c = image->GetColor();
+    c.a = alpha;
+    image->SetColor(c);
+    for (MyTMP* label : image->GetGameObject()->GetComponentsInChildren<MyTMP>(true)) {
+        engine::Color lc = label->GetColor();
+        lc.a = alpha;
+        label->SetColor(lc);
     }
 }
 
 engine::tween::Tween Fade(engine::Image* image, float to, float duration)
 {
     return engine::tween::To(
-        image, [](engine::Image& i) { return i.GetColor().a; },
-        [](engine::Image& i, float a) {
-            engine::Color c = i.GetColor();
-            c.a = a;
-            i.SetColor(c);
-        },
+        image, [](engine::Image& i) { return i.GetColor().a; }, [](engine::Image& i, float a) { SetAlpha(&i, a); },
         to, duration);
+}
+
+/// The health bar's colour: green when full, through amber, to red when empty.
+engine::Color HealthColor(float share)
+{
+    const engine::Color full(0.239f, 0.839f, 0.549f, 1.0f);  // #3DD68C
+    const engine::Color half(1.0f, 0.69f, 0.125f, 1.0f);     // #FFB020
+    const engine::Color empty(0.898f, 0.282f, 0.302f, 1.0f); // #E5484D
+    const float t = std::clamp(share, 0.0f, 1.0f);
+    return t >= 0.5f ? engine::Color::Lerp(half, full, (t - 0.5f) * 2.0f) : engine::Color::Lerp(empty, half, t * 2.0f);
 }
 
 struct PageEvent
@@ -203,6 +215,7 @@ void UIGamePage::InitPage(const std::any&)
     for (engine::Image* tip : {_tipNext_1.Get(), _tipNext_2.Get(), _tipSuccess.Get()}) {
         if (tip != nullptr) {
             tip->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+            SetAlpha(tip, 0.0f);
         }
     }
     SetActive(_tipBg, false);
@@ -362,7 +375,13 @@ void UIGamePage::InitBloodSlider(float maxHp, float curHp)
     }
     const float shown = std::min(curHp, maxHp);
     if (engine::Slider* slider = _bloodSlider.Get()) {
-        slider->SetValue(maxHp == 0.0f ? 1.0f : shown / maxHp);
+        const float share = maxHp == 0.0f ? 1.0f : shown / maxHp;
+        slider->SetValue(share);
+        if (engine::RectTransform* fill = slider->FillRect()) {
+            if (auto* image = fill->GetGameObject()->GetComponent<engine::Image>()) {
+                image->SetColor(HealthColor(share));
+            }
+        }
     }
     if (MyTMP* text = _bloodTmp.Get()) {
         text->SetText(BloodText(maxHp, shown));
@@ -559,8 +578,15 @@ void UIGamePage::ShowNextWave(const BaseEventArgs&)
     for (engine::Image* tip : {first, second}) {
         if (tip != nullptr) {
             tip->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+            SetAlpha(tip, 0.0f);
             tip->GetTransform()->SetLocalScale(engine::Vector3(0.0f, 0.0f, 0.0f));
         }
+    }
+    // The second image names the coming wave (the model still counts the wave just ended).
+    if (MyTMP* text = second != nullptr ? second->GetGameObject()->GetComponentInChildren<MyTMP>(true) : nullptr) {
+        const GameModel& model = GameCtrl::Instance().GameModel();
+        const int maxWave = model.MaxWave.Value();
+        text->SetText(ScreenText::Format(kNextWaveTextId, std::min(model.CurWave.Value() + 1, maxWave), maxWave));
     }
     if (_sequence) {
         _sequence.Kill();
@@ -597,6 +623,7 @@ void UIGamePage::ShowMissionSuccess(const BaseEventArgs&)
     engine::Image* tip = _tipSuccess.Get();
     if (tip != nullptr) {
         tip->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+        SetAlpha(tip, 0.0f);
         tip->GetTransform()->SetLocalScale(engine::Vector3(0.0f, 0.0f, 0.0f));
     }
     if (_sequence) {

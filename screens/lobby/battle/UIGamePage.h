@@ -51,6 +51,8 @@ public:
     static constexpr int kSnipeLabelId = 199;
     static constexpr int kTouchTipId = 108;
     static constexpr int kSnipeTouchTipId = 204;
+    /// "Wave {0}/{1}" on the second next-wave image.
+    static constexpr int kNextWaveTextId = 812;
     /// The sorting order the grenade button is raised to for its tutorial step.
     static constexpr int kGuideOrder = 51;
 
