@@ -83,8 +83,8 @@ void SetAlpha(engine::Image* image, float alpha)
 engine::tween::Tween Fade(engine::Image* image, float to, float duration)
 {
     return engine::tween::To(
-        image, [](engine::Image& i) { return i.GetColor().a; }, [](engine::Image& i, float a) { SetAlpha(&i, a); },
-        to, duration);
+        image, [](engine::Image& i) { return i.GetColor().a; }, [](engine::Image& i, float a) { SetAlpha(&i, a); }, to,
+        duration);
 }
 
 /// The health bar's colour: green when full, through amber, to red when empty.
