@@ -109,8 +109,16 @@ void ScreensLobbyServices::OpenGamePage()
         engine::Log::Error("There is no UI canvas: the battle HUD cannot open.");
         return;
     }
-    if (ui->OpenPage<UIGamePage>(UIPrefabPath::UI_GamePage.str(), std::any()) == nullptr) {
+    const engine::Ref<UIPage>* entry = ui->PageDict().Find(std::type_index(typeid(UIGamePage)));
+    auto* open = entry != nullptr ? dynamic_cast<UIGamePage*>(entry->Get()) : nullptr;
+    UIGamePage* page = ui->OpenPage<UIGamePage>(UIPrefabPath::UI_GamePage.str(), std::any());
+    if (page == nullptr) {
         engine::Log::Error("The battle HUD " + UIPrefabPath::UI_GamePage.str() + " could not be opened.");
+        return;
+    }
+    // A HUD still open from the last battle is only shown again by the controller: it is built for this one here.
+    if (page == open) {
+        page->InitPage(std::any());
     }
 }
 

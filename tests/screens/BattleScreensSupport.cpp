@@ -26,6 +26,11 @@ void BattleScreensTest::SetUp()
 UIGamePage* BattleScreensTest::EnterStage(int stageId, GameMode mode)
 {
     GameCtrl& game = GameCtrl::Instance();
+    if (game.CurrentProcedure() == GameProcedureState::Game) {
+        // Back to the lobby first, so that the battle procedure starts again.
+        game.ChangeProcedure(GameProcedureState::Main);
+        Frame();
+    }
     PlayerMgr::Instance().SetCurrentStageId(stageId);
     game.SetGameMode(mode);
     StageType type = mode == GameMode::Snipe ? StageType::Snipe : StageType::Normal;

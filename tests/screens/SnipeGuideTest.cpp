@@ -78,8 +78,8 @@ TEST_F(SnipeGuideTest, ThePressAndReleaseStepsRunOnceAndGiveTheScopeButtonBack)
             guideEvents.push_back(e);
         }
     }
-    EXPECT_THAT(guideEvents, ::testing::IsSupersetOf({"guide join=301", "guide finish=301", "guide join=303",
-                                                      "guide finish=303"}));
+    EXPECT_THAT(guideEvents,
+                ::testing::IsSupersetOf({"guide join=301", "guide finish=301", "guide join=303", "guide finish=303"}));
 
     // Leaving the sniper battle decides again: the tutorial is done for good.
     SnipeGuideCtrl::Instance().Dispose();

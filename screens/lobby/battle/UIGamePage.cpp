@@ -139,6 +139,9 @@ void UIGamePage::Awake()
     bind(_grenadeBtn, &UIGamePage::OnGrenadeBtnClick);
     bind(_treatBtn, &UIGamePage::OnTreatBtnClick);
     bind(_openMirrorBtn, &UIGamePage::OnOpenMirrorBtnClick);
+    if (const MyTMP* bullets = _bulletCurTmp.Get()) {
+        _bulletColor = bullets->GetColor();
+    }
     EventDispatcher& events = EventDispatcher::Instance();
     for (const PageEvent& e : kEvents) {
         events.AddListener(e.type, EventHandler(this, e.handler));
@@ -212,6 +215,10 @@ void UIGamePage::InitPage(const std::any&)
     }
     SetActive(touchTipGo, false);
     SetActive(_outofbulletsGo, false);
+    // The out-of-ammunition red lasts for one battle.
+    if (MyTMP* bullets = _bulletCurTmp.Get()) {
+        bullets->SetColor(_bulletColor);
+    }
     for (engine::Image* tip : {_tipNext_1.Get(), _tipNext_2.Get(), _tipSuccess.Get()}) {
         if (tip != nullptr) {
             tip->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));

@@ -2,6 +2,7 @@
 
 #include "core/events/EventArgs.h"
 #include "core/types/GameTypes.h"
+#include "engine/base/Color.h"
 #include "engine/base/Fields.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -181,6 +182,7 @@ private:
     engine::tween::Tween _bloodTween;
     engine::tween::Tween _fingerTween;
     engine::tween::Tween _mirrorPulse;
+    engine::Color _bulletColor = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     bool _bound = false;
     bool _touchListening = false;
 };

@@ -329,9 +329,17 @@ void UIGameResultWindow::InitKill()
     SetText(_headKillText_num, engine::Format("x{0}", _h));
     SetText(_comboKillText_num, engine::Format("x{0}", _c));
     SetText(_killText_num, engine::Format("x{0}", _k));
-    SetText(_headKillText_money, "0");
-    SetText(_comboKillText_money, "0");
-    SetText(_killText_money, "0");
+    // Sniper claims grant no military points, so the rows show no bonus there (with its icon beside it).
+    const bool bonus = !IsSnipe();
+    for (const auto* label : {&_headKillText_money, &_comboKillText_money, &_killText_money}) {
+        SetText(*label, "0");
+        if (MyTMP* l = label->Get()) {
+            l->GetGameObject()->SetActive(bonus);
+            if (engine::Transform* icon = l->GetTransform()->Parent()->Find("Icon")) {
+                icon->GetGameObject()->SetActive(bonus);
+            }
+        }
+    }
 }
 
 void UIGameResultWindow::InitText()
@@ -491,16 +499,18 @@ void UIGameResultWindow::ShowMoneyChange()
         }
         any = true;
     };
-    count(_h, _headBase, _headKillText_money);
-    count(_c, _comboBase, _comboKillText_money);
-    count(_k, _killBase, _killText_money);
+    if (!IsSnipe()) {
+        count(_h, _headBase, _headKillText_money);
+        count(_c, _comboBase, _comboKillText_money);
+        count(_k, _killBase, _killText_money);
+    }
     _countSequence.OnComplete([this]() { ShowMoneyAnimation(); }).SetUpdate(true).SetTarget(this);
 }
 
 void UIGameResultWindow::ShowMoneyAnimation()
 {
     bool flew = false;
-    if (_hasArg) {
+    if (_hasArg && !IsSnipe()) {
         UIFxCtrl* fx = UIFxCtrl::Instance();
         MyTMP* target = _rewardText_battlePoint.Get();
         const engine::Image* icon = _headMoney.Get();
@@ -520,7 +530,7 @@ void UIGameResultWindow::ShowMoneyAnimation()
     }
     using namespace engine::tween;
     _countSequence = Sequence::Create();
-    const bool bonus = _h > 0 || _c > 0 || _k > 0;
+    const bool bonus = !IsSnipe() && (_h > 0 || _c > 0 || _k > 0);
     if (flew || bonus) {
         _countSequence.AppendInterval(kFlightWait);
         const float start = _isWin ? static_cast<float>(_pointsBase) : 0.0f;
