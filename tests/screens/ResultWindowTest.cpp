@@ -227,6 +227,28 @@ TEST_F(ResultWindowTest, TheCountUpEndsOnTheTotalsThatTheLabelsThenFollowUnderTh
     }
 }
 
+TEST_F(ResultWindowTest, AResultDestroyedUnclaimedStillPaysOnceAtX1AndUnpauses)
+{
+    PlayerMgr& player = PlayerMgr::Instance();
+    const Long2 money = player.Money();
+    const Long2 points = player.MilitaryPoint();
+    UIGameResultWindow* window = Open(GameMode::Normal, 1, true);
+    ASSERT_NE(window, nullptr);
+    Run(0.5f);
+    page_->ClearAllWindows();
+    Frame();
+    EXPECT_EQ(player.Money(), money + Long2(100));
+    EXPECT_EQ(player.MilitaryPoint(), points + Long2(35));
+    EXPECT_FLOAT_EQ(GameCtrl::Instance().TimeScale(), 1.0f);
+    EXPECT_EQ(Count("Event_Game_Exit"), 0) << "only a claim leaves the battle";
+
+    window = Open(GameMode::Normal, 1, true);
+    window->OnReceiveBtnClick();
+    page_->ClearAllWindows();
+    Frame();
+    EXPECT_EQ(player.Money(), money + Long2(200)) << "a claimed result pays no second time";
+}
+
 TEST_F(ResultWindowTest, AMilitaryRankUpByTheWholeGrantAsksForTheMilitaryWindow)
 {
     // Rank 2 starts at 600 points.

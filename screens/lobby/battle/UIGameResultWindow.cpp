@@ -225,6 +225,12 @@ void UIGameResultWindow::Awake()
 
 void UIGameResultWindow::OnDestroy()
 {
+    // A result that leaves the screen unclaimed (its page closed, the game quit) still pays at x1, once, and does not
+    // leave the game paused.
+    if (_hasArg && !_granted) {
+        Grant(CoinType::money, 1.0f);
+        GameCtrl::Instance().SetTimeScale(1.0f);
+    }
     if (_countSequence) {
         _countSequence.Kill();
     }
@@ -252,7 +258,12 @@ void UIGameResultWindow::InitWindow(const std::any& arg)
 {
     PlayerMgr& player = PlayerMgr::Instance();
     player.UpdateTreasureBoxData();
+    // A window filled again before its claim pays the earlier result first.
+    if (_hasArg && !_granted) {
+        Grant(CoinType::money, 1.0f);
+    }
     _isCloseWin = false;
+    _granted = false;
     _startChange = false;
     GameCtrl& game = GameCtrl::Instance();
     game.SetTimeScale(0.0f);
@@ -667,6 +678,14 @@ void UIGameResultWindow::GainReward(CoinType coinType, engine::Transform*, float
     for (const auto& button : {_vedioBtn, _receiveBtn, _claimBtn, _jumpBtn}) {
         SetInteractable(button, false);
     }
+    Grant(coinType, time);
+    CloseWindow();
+    LeaveBattle();
+}
+
+void UIGameResultWindow::Grant(CoinType coinType, float time)
+{
+    _granted = true;
     PlayerMgr& player = PlayerMgr::Instance();
     GameModel& model = GameCtrl::Instance().GameModel();
     const Foundation::Long2 money = Multiplied(_isWin ? _rewardMoney : Foundation::Long2::zero, time);
@@ -689,8 +708,6 @@ void UIGameResultWindow::GainReward(CoinType coinType, engine::Transform*, float
         }
     }
     model.ResultReward = money;
-    CloseWindow();
-    LeaveBattle();
 }
 
 void UIGameResultWindow::LeaveBattle()

@@ -142,6 +142,7 @@ private:
     void InitRewardData();
     void SetTrunTableText();
     void LeaveBattle();
+    void Grant(CoinType coinType, float time);
     bool IsSnipe() const;
     float Multiplier(int zone) const;
     Foundation::Long2 BonusTotal() const;
@@ -163,6 +164,7 @@ private:
     Foundation::Long2 nowBattlePoint;
     bool _startChange = false;
     bool _isCloseWin = false;
+    bool _granted = false;
     // The kill counts and bonus bases read at opening.
     int _h = 0;
     int _c = 0;
