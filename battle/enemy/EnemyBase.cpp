@@ -219,6 +219,13 @@ void EnemyBase::StopMove()
     EnableWalk = false;
 }
 
+void EnemyBase::ResumeMove()
+{
+    if (_alive) {
+        EnableWalk = true;
+    }
+}
+
 // --- damage ---
 
 void EnemyBase::Hit(float damage, float damageMulti, DamageSource damageSource, AnimatorBoneData* bone,
@@ -305,27 +312,6 @@ void EnemyBase::Death()
     _destroyTimer.ForceEnd();
     _destroyTimer = ArcadeFramework::Extension::StartTimer(this, EnemyDestroyDelay(), 1,
                                                            engine::Action<>([this] { Dispose(); }), nullptr, true);
-}
-
-void EnemyBase::RaiseKillEvents(DamageSource damageSource, const AnimatorBoneData* bone)
-{
-    EventDispatcher& events = EventDispatcher::Instance();
-    switch (damageSource) {
-    case DamageSource::Grenade:
-        events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_GrenadeKill));
-        break;
-    case DamageSource::Bullet:
-        if (bone != nullptr && bone->GroupType == BonesGroupType::Head) {
-            GameCtrl::Instance().OnHeadShotKillEnemy();
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Head_Shot));
-        } else {
-            events.TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Page_Play_Body_Shot));
-        }
-        break;
-    case DamageSource::Zombie_Explosion:
-    case DamageSource::Explosive:
-        break;
-    }
 }
 
 void EnemyBase::BecomeRagdoll(bool animatorOff)

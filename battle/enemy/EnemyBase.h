@@ -123,7 +123,11 @@ public:
     /// and the return to the pool after `enemyDestroyDelay` seconds of real time.
     virtual void Death();
     /// Freezes walking.
-    virtual void StopMove();
+    void StopMove() override;
+    /// Walks again after StopMove (while alive).
+    void ResumeMove() override;
+    /// Health left.
+    float TargetHealth() const override { return Health; }
 
     // --- for the game ---
 
@@ -194,8 +198,6 @@ public:
 protected:
     /// The kind's gate of a hit: alive and its wave started.
     virtual bool AcceptsHit() const { return _alive && _behaviorEnable; }
-    /// The kill events of a death by `damageSource` on `bone` (a head shot counts one more head kill).
-    void RaiseKillEvents(DamageSource damageSource, const AnimatorBoneData* bone);
     /// Animator off and the bones to a ragdoll on the layer "Enemy".
     void BecomeRagdoll(bool animatorOff);
     /// Plays a sound clip once.

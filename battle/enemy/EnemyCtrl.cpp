@@ -4,6 +4,7 @@
 #include "battle/enemy/EnemyBase.h"
 #include "battle/enemy/EnemyCreateNode.h"
 #include "battle/player/PlayerCtrl.h"
+#include "battle/weapon/LastBullet.h"
 #include "core/events/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
@@ -57,6 +58,7 @@ template <class T> void Remove(std::vector<engine::Ref<T>>& refs, const T* item)
 
 void EnemyCtrl::Init()
 {
+    LastBulletCtrl::Instance().SetLastEnemyQuery([] { return EnemyCtrl::Instance().IsLastEnemy(); });
     Unsubscribe();
     _inWaving = false;
     _startingWave = false;

@@ -394,6 +394,7 @@ void PlayerCharacterController::Update()
     } else {
         Aimed = false;
     }
+    ResumeAfterSuccessBullet();
     _fsm.Update();
     UpdateMove();
 }

@@ -292,6 +292,8 @@ private:
     void OnGameSuccess(const BaseEventArgs& args);
     void OnClickOpenMirrorBtn(const BaseEventArgs& args);
     void OnCreateSuccessBullet(const BaseEventArgs& args);
+    // Input and hold-to-fire back once a final-kill sequence has ended without winning the stage.
+    void ResumeAfterSuccessBullet();
     void OnShowWeakPoint(const BaseEventArgs& args);
     void OnSensitivityChanged(const BaseEventArgs& args);
     void TurnTo(engine::Transform* target);
@@ -307,6 +309,7 @@ private:
     float _deathOffset = -1.0f;
     bool _hasInit = false;
     bool _alive = false;
+    bool _inSuccessBullet = false;
     float _health = 0.0f;
     float _maxHealth = 0.0f;
     engine::Vector3 _defaultPos;

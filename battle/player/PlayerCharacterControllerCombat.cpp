@@ -198,6 +198,21 @@ void PlayerCharacterController::OnCreateSuccessBullet(const BaseEventArgs&)
 {
     EnableInput = false;
     EnableShoot = false;
+    _inSuccessBullet = true;
+}
+
+void PlayerCharacterController::ResumeAfterSuccessBullet()
+{
+    GameCtrl& game = GameCtrl::Instance();
+    if (!_inSuccessBullet || game.InSuccessBulletAnim()) {
+        return;
+    }
+    // The sequence ended without winning (its target lived): the battle goes on.
+    _inSuccessBullet = false;
+    if (_alive && game.CurrentProcedure() != GameProcedureState::Success) {
+        EnableInput = true;
+        EnableShoot = true;
+    }
 }
 
 // --- reloads ---

@@ -1,5 +1,6 @@
 #include "battle/services/BattleServicesImpl.h"
 
+#include "battle/boss/BossCtrl.h"
 #include "battle/enemy/AIDirectionCtrl.h"
 #include "battle/enemy/EnemyCtrl.h"
 #include "battle/player/PlayerCtrl.h"
@@ -43,6 +44,11 @@ void BattleServicesImpl::InitEnemies()
 void BattleServicesImpl::DisposeEnemies()
 {
     EnemyCtrl::Instance().Dispose();
+}
+
+void BattleServicesImpl::CreateBoss()
+{
+    BossCtrl::Instance().CreateBoss();
 }
 
 void BattleServicesImpl::DisposeIndicators()

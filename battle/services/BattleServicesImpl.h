@@ -10,7 +10,7 @@ namespace Tarnwood {
 
 /// The battle's side of BattleServices, installed by the executable at start-up: the player operations are
 /// PlayerCtrl's, the waves EnemyCtrl's, the off-screen arrows AIDirectionCtrl's, the death tint and its reset the
-/// camera rig's (CameraMgr); the boss operation does nothing yet.
+/// camera rig's (CameraMgr), the boss BossCtrl's.
 class BattleServicesImpl : public BattleServices
 {
 public:
@@ -29,7 +29,8 @@ public:
     void InitEnemies() override;
     /// EnemyCtrl.Dispose.
     void DisposeEnemies() override;
-    void CreateBoss() override {}
+    /// BossCtrl.CreateBoss.
+    void CreateBoss() override;
     /// CameraMgr.OnDeath; without a rig it logs an error and calls back at once.
     void OnDeath(engine::Action<> callback) override;
     /// CameraMgr.ResetPostprocessing.

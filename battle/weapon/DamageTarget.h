@@ -7,6 +7,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Component;
 } // namespace engine
 
@@ -24,6 +25,18 @@ public:
     /// struck at the world point `hitPoint`; `force` is the impulse (N·s) given to the struck bone if the hit kills.
     virtual void Hit(float damage, float damageMulti, DamageSource damageSource, AnimatorBoneData* bone,
                      const engine::Vector3& hitPoint, const engine::Vector3& force) = 0;
+    /// Health left (what a shot must take to kill).
+    virtual float TargetHealth() const { return 0.0f; }
+    /// Whether the target is the stage's boss.
+    virtual bool IsBoss() const { return false; }
+    /// Freezes walking (nothing for a target that does not walk).
+    virtual void StopMove() {}
+    /// Lets a target frozen by StopMove walk again.
+    virtual void ResumeMove() {}
+    /// What the final kill's review camera looks at: the target itself unless it names a part of its body.
+    virtual engine::Transform* ReviewTarget() { return GetTransform(); }
+    /// How far the review camera stands back, in units of the constants' offset (a giant needs more room).
+    virtual float ReviewScale() const { return 1.0f; }
 
     /// The nearest target on `bone`'s object or above it, or null.
     static DamageTarget* Above(const engine::Component* bone);
@@ -36,6 +49,11 @@ public:
                           DamageSource damageSource);
 
     ENGINE_FIELDS_INHERIT(DamageTarget, engine::Behaviour)
+
+protected:
+    /// The HUD's kill events of a death by `damageSource` on `bone`: a grenade's (52), a bullet's through the head
+    /// (a head-shot kill counted, then 50) or elsewhere (51); blasts of props and exploding enemies raise none.
+    static void RaiseKillEvents(DamageSource damageSource, const AnimatorBoneData* bone);
 };
 
 } // namespace Tarnwood

@@ -3,6 +3,7 @@
 #include "battle/enemy/bones/AnimatorBoneData.h"
 #include "battle/weapon/DamageRule.h"
 #include "battle/weapon/DamageTarget.h"
+#include "battle/weapon/ShootableProp.h"
 
 #include "engine/base/Ray.h"
 #include "engine/physics/Collider.h"
@@ -96,6 +97,8 @@ void NormalBullet::OnHit(engine::Transform* hitTrans, const engine::Vector3& hit
             target->Hit(_damage, multi, DamageSource::Bullet, bone, hitPoint, GetTransform()->Forward() * _force);
         }
         AudioCtrl::Instance().PlayMultipleSound(GameAudio::bulletHit, false, 1.0f);
+    } else if (ShootableProp* prop = hitTrans != nullptr ? hitTrans->GetComponent<ShootableProp>() : nullptr) {
+        prop->Hit();
     }
     End();
 }

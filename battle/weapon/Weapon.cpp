@@ -18,6 +18,7 @@
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/GameCtrl.h"
 #include "game/rules/WeaponData.h"
 #include "platform/assets/ACPath.h"
 #include "platform/assets/AssetLoader.h"
@@ -112,6 +113,9 @@ void Weapon::Shoot(const engine::Vector3& targetPoint, bool hasTarget)
 {
     CreateGunFireFx();
     OnShoot({});
+    if (CreateSuccessBullet()) {
+        return;
+    }
     engine::Transform* muzzle = _shootPos.Get() != nullptr ? _shootPos.Get() : GetTransform();
     const engine::Vector3 origin = muzzle->Position();
     engine::Vector3 dir = muzzle->Forward();
@@ -127,6 +131,9 @@ void Weapon::Shoot(engine::Action<> onEndAction)
 {
     OnShoot(std::move(onEndAction));
     CreateGunFireFx();
+    if (CreateSuccessBullet()) {
+        return;
+    }
     engine::Transform* origin = nullptr;
     if (MirrorMode == Tarnwood::MirrorMode::Open) {
         origin = _cameraTrans.Get();
@@ -278,6 +285,12 @@ bool& Weapon::ShownFlag(const CrossHairBase* crossHair)
 
 void Weapon::ShowNormalCrossHair(engine::Action<> onMirrorHideAction, engine::Action<> onShowAction)
 {
+    // The final kill's sequence shows no crosshair; its end brings the normal one back.
+    if (GameCtrl::Instance().InSuccessBulletAnim()) {
+        engine::InvokeIfSet(onMirrorHideAction);
+        engine::InvokeIfSet(onShowAction);
+        return;
+    }
     if (_normalCrossHair.Get() == nullptr) {
         _normalCrossHair = CreateCrossHair(_normalCrossHairPath, "normal");
         _normalShown = false;

@@ -57,6 +57,10 @@ public:
     /// A fire-on-release shot: the crosshair's shot (ending with `onEndAction`), the flash, one bullet from the camera
     /// while the scope is open, else from the muzzle, along its forward.
     void Shoot(engine::Action<> onEndAction);
+    /// The final-kill rule, asked by both Shoot forms before they make a bullet: on a boss stage a shot at the boss,
+    /// elsewhere (with a weapon that shows it) a shot at the stage's last enemy, certain to kill, becomes the
+    /// slow-motion sequence of the final-kill bullet. Answers whether it took the shot (no bullet is then spent).
+    bool CreateSuccessBullet();
     /// Refills the clip from the reserve (one bullet for a single-bullet weapon); answers the bullets added.
     int Reload();
 
@@ -114,6 +118,8 @@ public:
     /// The normal and scope crosshairs, once made.
     CrossHairBase* NormalCrossHair() const;
     CrossHairBase* MirrorCrossHair() const;
+    /// Whether the final-kill sequence may take this weapon's shot at a normal stage's last enemy.
+    bool ShowsSuccessBullet() const { return _enableShowSuceesBullet; }
     /// Bullets in flight.
     int AliveBulletCount() const;
     /// The bullets in flight, oldest first.
@@ -164,6 +170,9 @@ public:
 
 private:
     void CreateBullet(const engine::Vector3& origin, const engine::Vector3& dir);
+    // The final kill's end, once the camera has lingered: the stage is won if the target died, else the battle goes
+    // on with the normal crosshair.
+    void EndSuccessBullet(bool targetDied);
     BulletBase* CreateSingleBullet(const engine::Vector3& origin, const engine::Vector3& dir, bool isLast);
     void CreateGunFireFx();
     // The crosshair of `path` from the pool under the UI's game root; null (logged once) when it cannot be made.

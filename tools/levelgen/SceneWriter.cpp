@@ -208,8 +208,8 @@ public:
             Json props{{"name", "Props"}, {"children", Json::array()}};
             for (std::size_t i = 0; i < level_.props.size(); ++i) {
                 Json prop = ObjectJson(level_.props[i]);
-                if (options_.battleComponents) {
-                    const Explosive& e = level_.explosives[i];
+                const Explosive& e = level_.explosives[i];
+                if (AnyPlayed(e.stages)) {
                     AddBehaviour(prop, Component(kExplosive, {{"StageIdArray", e.stages},
                                                               {"WaveIndex", e.wave},
                                                               {"ExplosionRadius", Round(e.radius)},
@@ -237,6 +237,17 @@ private:
         return std::find(ids.begin(), ids.end(), stage.id) != ids.end();
     }
 
+    // Whether one of these stages is played.
+    bool AnyPlayed(const std::vector<int>& stages) const
+    {
+        if (options_.battleComponents) {
+            return true;
+        }
+        const std::vector<int>& ids = options_.playedStages;
+        return std::any_of(stages.begin(), stages.end(),
+                           [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    }
+
     Json StageJson(const Stage& stage)
     {
         const std::string group = stage.GroupName();
@@ -255,7 +266,7 @@ private:
                                                            {"ArriveActionType", ActionName(node.action)},
                                                            {"_additionalLevel", stage.also}}));
             }
-            if (options_.battleComponents && node.action == NodeAction::Wait) {
+            if (Played(stage) && node.action == NodeAction::Wait) {
                 AddBehaviour(anchor, Component(kSimpleMove, {{"_actionTarget", Ref(node.moveObject)},
                                                              {"_endPos", Ref(group + "/" + name + "/EndPos")},
                                                              {"_animTime", Round(node.moveTime)}}));
@@ -278,7 +289,7 @@ private:
         }
         if (stage.boss) {
             Json boss = Anchor("Boss", stage.boss->position, stage.boss->yaw.value_or(0.0f));
-            if (options_.battleComponents) {
+            if (Played(stage)) {
                 AddBehaviour(boss, Component(kBossCreater, {{"_stageId", stage.id}}));
             }
             AddChild(root, std::move(boss));
@@ -346,7 +357,7 @@ private:
             refs.push_back(Ref(path + "/" + pointName));
             AddChild(creator, std::move(point));
         }
-        if (options_.battleComponents) {
+        if (Played(stage)) {
             AddBehaviour(creator, Component(kSurvivorCreater, {{"_stageId", stage.id}, {"_pathNodeList", refs}}));
         }
         return creator;
@@ -370,7 +381,7 @@ private:
         AddChild(dolly, Anchor("PlayerRoot", Vector3::zero, copter.side));
         AddChild(dolly, Anchor("HelicopterRoot", Vector3::zero));
         AddChild(helicopter, std::move(dolly));
-        if (options_.battleComponents) {
+        if (Played(stage)) {
             AddBehaviour(helicopter,
                          Component(kHelicopter, {{"_stageId", stage.id},
                                                  {"_playerRoot", Ref(path + "/Dolly/PlayerRoot")},
