@@ -143,13 +143,18 @@ StageRewards ReadStage(GameMode mode, int stageId)
     return r;
 }
 
-int MilitaryLevel(const Foundation::Long2& points)
+/// The whole number of an amount, held to 0 .. the largest 32-bit integer.
+int WholeInt(const Foundation::Long2& amount)
 {
-    const std::string digits = UnitConvertMgr::Instance().GetIntValue(points, 0);
+    const std::string digits = UnitConvertMgr::Instance().GetIntValue(amount, 0);
     long long whole = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), whole);
-    whole = std::clamp<long long>(whole, 0, std::numeric_limits<int>::max());
-    auto row = MilitaryConfigMgr::Instance().GetMilitaryConfigByExp(static_cast<int>(whole));
+    return static_cast<int>(std::clamp<long long>(whole, 0, std::numeric_limits<int>::max()));
+}
+
+int MilitaryLevel(const Foundation::Long2& points)
+{
+    auto row = MilitaryConfigMgr::Instance().GetMilitaryConfigByExp(WholeInt(points));
     return row != nullptr ? row->lv : 0;
 }
 
@@ -303,7 +308,7 @@ void UIGameResultWindow::InitWindow(const std::any& arg)
         _headBase = ReadInt(stage.head, "head-shot bonus");
         _comboBase = ReadInt(stage.combo, "combo bonus");
         _killBase = ReadInt(stage.kill, "kill bonus");
-        _pointsBase = IsSnipe() ? 0 : ReadInt(stage.points, "military points");
+        _pointsBase = IsSnipe() || !stage.found ? 0 : WholeInt(Foundation::Long2(stage.points));
         if (_isWin) {
             if (stage.found) {
                 _rewardMoney = Foundation::Long2(stage.money);
