@@ -4,7 +4,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "game/flow/GameCtrl.h"
 #include "platform/scene/SceneCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
@@ -14,7 +13,9 @@
 #include "screens/lobby/battle/UIGameResultWindow.h"
 #include "screens/lobby/battle/UIGameResultWindow_Offer.h"
 #include "screens/lobby/main/UIMainPage.h"
+#include "screens/lobby/preview/PreviewCtrl.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
+#include "screens/lobby/stagepreview/StagePreviewCtrl.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
 
@@ -168,19 +169,39 @@ void ScreensLobbyServices::DisposeSnipeGuide()
     SnipeGuideCtrl::Instance().Dispose();
 }
 
+void ScreensLobbyServices::InitPreview()
+{
+    PreviewCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::DisposePreview()
+{
+    PreviewCtrl::Instance().Dispose();
+}
+
+void ScreensLobbyServices::InitStagePreview()
+{
+    StagePreviewCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::ApplyLobbyLens(engine::Camera& camera)
+{
+    camera.SetFieldOfView(kLobbyCameraFieldOfView);
+    camera.SetNearClipPlane(kLobbyCameraNearPlane);
+    camera.SetFarClipPlane(kLobbyCameraFarPlane);
+}
+
 void ScreensLobbyServices::SetStagePreview()
 {
-    engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr) {
-        Missing("SetStagePreview", "the main camera that frames the lobby's backdrop");
-        return;
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        ApplyLobbyLens(*camera);
     }
-    camera->GetTransform()->SetPosition(
-        engine::Vector3(kLobbyCameraPosition[0], kLobbyCameraPosition[1], kLobbyCameraPosition[2]));
-    camera->GetTransform()->SetEulerAngles(
-        engine::Vector3(kLobbyCameraRotation[0], kLobbyCameraRotation[1], kLobbyCameraRotation[2]));
-    camera->SetFieldOfView(kLobbyCameraFieldOfView);
-    camera->SetFarClipPlane(kLobbyCameraFarPlane);
+    StagePreviewCtrl::Instance().SetStagePreview();
+}
+
+void ScreensLobbyServices::DisposeStagePreview()
+{
+    StagePreviewCtrl::Instance().Dispse();
 }
 
 void ScreensLobbyServices::InitRedDots()
@@ -192,14 +213,6 @@ GuideType ScreensLobbyServices::CurGuideType()
 {
     GuideCtrl* guide = GuideCtrl::Instance();
     return guide != nullptr ? guide->CurGuideType() : GuideType::None;
-}
-
-void ScreensLobbyServices::Missing(const char* operation, const char* screen)
-{
-    if (_told.insert(operation).second) {
-        engine::Log::Warning(std::string("LobbyServices::") + operation + ": " + screen +
-                             " is not built yet; nothing happens.");
-    }
 }
 
 } // namespace Tarnwood

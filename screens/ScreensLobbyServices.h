@@ -3,31 +3,30 @@
 #include "game/services/LobbyServices.h"
 
 #include <memory>
-#include <set>
 #include <string>
 
 namespace engine {
+class Camera;
 class AsyncOperation;
 class Runtime;
 } // namespace engine
 
 namespace Tarnwood {
 
-/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the battle HUD
-/// (UIGamePage), the result windows (UIGameResultWindow, UIGameResultWindow_Offer), the sniper tutorial
-/// (SnipeGuideCtrl), the red-dot rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Until the stage
-/// preview is built, SetStagePreview puts the main camera where the lobby's camera stands. The previews are not
-/// built yet: each of those operations logs once that its screen is missing and does nothing. Main thread only.
+/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the lobby's
+/// character and weapon preview (PreviewCtrl) and stage previews (StagePreviewCtrl), the battle HUD (UIGamePage), the
+/// result windows (UIGameResultWindow, UIGameResultWindow_Offer), the sniper tutorial (SnipeGuideCtrl), the red-dot
+/// rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Main thread only.
 class ScreensLobbyServices : public LobbyServices
 {
 public:
-    /// Where the main camera looks at the lobby from, until the stage preview places it.
-    static constexpr float kLobbyCameraPosition[3] = {0.0f, 6.0f, -14.0f};
-    /// The main camera's rotation (Euler angles, degrees) over the lobby.
-    static constexpr float kLobbyCameraRotation[3] = {18.0f, 0.0f, 0.0f};
-    /// The main camera's field of view (degrees) and far plane over the lobby.
+    /// The main camera's lens over the lobby: field of view (degrees), near and far planes (metres). The battle's
+    /// views leave their own lens on the camera.
     static constexpr float kLobbyCameraFieldOfView = 50.0f;
-    static constexpr float kLobbyCameraFarPlane = 400.0f;
+    static constexpr float kLobbyCameraNearPlane = 0.3f;
+    static constexpr float kLobbyCameraFarPlane = 600.0f;
+    /// Gives `camera` the lobby's lens.
+    static void ApplyLobbyLens(engine::Camera& camera);
 
     /// Installs the screens' services on `runtime`.
     static void Install(engine::Runtime& runtime);
@@ -55,13 +54,16 @@ public:
     void OpenGameResultWindow(bool won) override;
     /// Opens UIGameResultWindow_Offer on the HUD with the won flag (the same fallback).
     void OpenOfferResultWindow(bool won) override;
-    void InitPreview() override { Missing("InitPreview", "the character preview"); }
-    void DisposePreview() override { Missing("DisposePreview", "the character preview"); }
-    void InitStagePreview() override { Missing("InitStagePreview", "the stage preview"); }
-    /// Puts the main camera (the battle's camera rig) where the lobby's camera stood, with its lens (until the stage
-    /// preview does it).
+    /// PreviewCtrl::Init.
+    void InitPreview() override;
+    /// PreviewCtrl::Dispose.
+    void DisposePreview() override;
+    /// StagePreviewCtrl::Init.
+    void InitStagePreview() override;
+    /// Gives the main camera (the battle's camera rig) the lobby's lens, then StagePreviewCtrl::SetStagePreview.
     void SetStagePreview() override;
-    void DisposeStagePreview() override { Missing("DisposeStagePreview", "the stage preview"); }
+    /// StagePreviewCtrl::Dispse.
+    void DisposeStagePreview() override;
     /// SnipeGuideCtrl::Init.
     void InitSnipeGuide() override;
     /// SnipeGuideCtrl::Dispose.
@@ -72,9 +74,6 @@ public:
     GuideType CurGuideType() override;
 
 private:
-    void Missing(const char* operation, const char* screen);
-
-    std::set<std::string> _told;
     // Only when the loading page's template is missing: the load the page would have made.
     std::shared_ptr<engine::AsyncOperation> _fallbackLoad;
     float _fallbackStart = 0.0f;
