@@ -1,7 +1,7 @@
 // Scripted runs of battles on records written by saveseed: a new player's first stage from the lobby (the touch tip,
 // the first touch that shows the HUD, the lost battle's result window, its free claim and the way back to the
-// lobby), and a sniper level entered through --stage with its tutorial. Screenshots are written beside the build
-// (battle_run_*.png) for a look.
+// lobby), a sniper level entered through --stage with its tutorial, and the grenade step of stage 3. Screenshots are
+// written beside the build (battle_run_*.png) for a look.
 
 #include "tests/app/ScriptedRun.h"
 
@@ -59,6 +59,21 @@ TEST_F(BattleRun, ASniperLevelFromTheCommandLineRunsItsTutorialOnce)
     for (const char* name : {"snipe_press", "snipe_release", "snipe_done"}) {
         EXPECT_TRUE(Load(name)) << name;
     }
+}
+
+TEST_F(BattleRun, OnStageThreeTheGrenadeStepEndsWithTheFirstThrow)
+{
+    Seed("--stage-num 3 --guides 101,102,103,104,105,107,108,109,201,202,203,204,205,206,207,208,209,210,301,302,303,"
+         "304,401,402,403,404,405");
+    const RunOutput run = Game("--stage 3 --frames 260 --screenshot 190:" + Shot("grenade_step") +
+                                   " --screenshot 215:" + Shot("grenade_thrown"),
+                               "Grenade.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "(\"guide\", \"{\"join\":\"106 \"}\")"), 1u) << "the spotlight at the button";
+    EXPECT_EQ(Count(run.output, "(\"guide\", \"{\"finish\":\"106 \"}\")"), 1u) << "ended by the throw";
+    EXPECT_TRUE(Load("grenade_step"));
+    EXPECT_TRUE(Load("grenade_thrown"));
 }
 
 } // namespace

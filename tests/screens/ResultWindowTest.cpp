@@ -114,6 +114,11 @@ struct ClaimCase
     int snipePieces401;
 };
 
+void PrintTo(const ClaimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ClaimTest : public ResultWindowTest, public ::testing::WithParamInterface<ClaimCase>
 {};
 
