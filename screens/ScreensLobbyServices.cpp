@@ -8,6 +8,10 @@
 #include "platform/scene/SceneCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UILoadingPage.h"
+#include "screens/lobby/battle/SnipeGuideCtrl.h"
+#include "screens/lobby/battle/UIGamePage.h"
+#include "screens/lobby/battle/UIGameResultWindow.h"
+#include "screens/lobby/battle/UIGameResultWindow_Offer.h"
 #include "screens/lobby/main/UIMainPage.h"
 #include "screens/lobby/preview/PreviewCtrl.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
@@ -99,6 +103,72 @@ void ScreensLobbyServices::CloseMainPage()
     }
 }
 
+void ScreensLobbyServices::OpenGamePage()
+{
+    UIController* ui = UIController::Instance();
+    if (ui == nullptr) {
+        engine::Log::Error("There is no UI canvas: the battle HUD cannot open.");
+        return;
+    }
+    const engine::Ref<UIPage>* entry = ui->PageDict().Find(std::type_index(typeid(UIGamePage)));
+    auto* open = entry != nullptr ? dynamic_cast<UIGamePage*>(entry->Get()) : nullptr;
+    UIGamePage* page = ui->OpenPage<UIGamePage>(UIPrefabPath::UI_GamePage.str(), std::any());
+    if (page == nullptr) {
+        engine::Log::Error("The battle HUD " + UIPrefabPath::UI_GamePage.str() + " could not be opened.");
+        return;
+    }
+    // A HUD still open from the last battle is only shown again by the controller: it is built for this one here.
+    if (page == open) {
+        page->InitPage(std::any());
+    }
+}
+
+void ScreensLobbyServices::CloseGamePage()
+{
+    UIController* ui = UIController::getInstance();
+    if (ui != nullptr && ui->PageDict().ContainsKey(std::type_index(typeid(UIGamePage)))) {
+        ui->ClosePage<UIGamePage>();
+    }
+}
+
+namespace {
+
+template <class W> void OpenResult(const std::string& path, bool won)
+{
+    UIController* ui = UIController::Instance();
+    W* window = ui != nullptr && ui->CurrentPage() != nullptr
+                    ? ui->OpenWindow<W>(path, std::any(won), false, true, false)
+                    : nullptr;
+    if (window == nullptr) {
+        engine::Log::Error("The result window " + path + " could not be opened; the battle is left without it.");
+        GameCtrl& game = GameCtrl::Instance();
+        game.SetTimeScale(1.0f);
+        game.ChangeProcedure(GameProcedureState::ExitGame);
+    }
+}
+
+} // namespace
+
+void ScreensLobbyServices::OpenGameResultWindow(bool won)
+{
+    OpenResult<UIGameResultWindow>(UIPrefabPath::UI_GameResultWindow.str(), won);
+}
+
+void ScreensLobbyServices::OpenOfferResultWindow(bool won)
+{
+    OpenResult<UIGameResultWindow_Offer>(UIPrefabPath::UI_GameResultWindow_Offer.str(), won);
+}
+
+void ScreensLobbyServices::InitSnipeGuide()
+{
+    SnipeGuideCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::DisposeSnipeGuide()
+{
+    SnipeGuideCtrl::Instance().Dispose();
+}
+
 void ScreensLobbyServices::InitPreview()
 {
     PreviewCtrl::Instance().Init();
@@ -143,14 +213,6 @@ GuideType ScreensLobbyServices::CurGuideType()
 {
     GuideCtrl* guide = GuideCtrl::Instance();
     return guide != nullptr ? guide->CurGuideType() : GuideType::None;
-}
-
-void ScreensLobbyServices::Missing(const char* operation, const char* screen)
-{
-    if (_told.insert(operation).second) {
-        engine::Log::Warning(std::string("LobbyServices::") + operation + ": " + screen +
-                             " is not built yet; nothing happens.");
-    }
 }
 
 } // namespace Tarnwood

@@ -3,7 +3,6 @@
 #include "game/services/LobbyServices.h"
 
 #include <memory>
-#include <set>
 #include <string>
 
 namespace engine {
@@ -15,9 +14,9 @@ class Runtime;
 namespace Tarnwood {
 
 /// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the lobby's
-/// character and weapon preview (PreviewCtrl) and stage previews (StagePreviewCtrl), the red-dot rules (RedDotCtrl)
-/// and the tutorial's current step (GuideCtrl). The battle HUD, the result windows and the sniper tutorial are not
-/// built yet: each of those operations logs once that its screen is missing and does nothing. Main thread only.
+/// character and weapon preview (PreviewCtrl) and stage previews (StagePreviewCtrl), the battle HUD (UIGamePage), the
+/// result windows (UIGameResultWindow, UIGameResultWindow_Offer), the sniper tutorial (SnipeGuideCtrl), the red-dot
+/// rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Main thread only.
 class ScreensLobbyServices : public LobbyServices
 {
 public:
@@ -46,10 +45,15 @@ public:
     void OpenMainPage() override;
     /// Closes UIMainPage (nothing when none is open).
     void CloseMainPage() override;
-    void OpenGamePage() override { Missing("OpenGamePage", "the battle HUD"); }
-    void CloseGamePage() override { Missing("CloseGamePage", "the battle HUD"); }
-    void OpenGameResultWindow(bool won) override { Missing("OpenGameResultWindow", "the result window"); }
-    void OpenOfferResultWindow(bool won) override { Missing("OpenOfferResultWindow", "the bounty result window"); }
+    /// Opens the battle HUD (UIGamePage) for the battle just set up.
+    void OpenGamePage() override;
+    /// Closes the battle HUD (nothing when none is open).
+    void CloseGamePage() override;
+    /// Opens UIGameResultWindow on the HUD with the won flag. Should it not open, the battle is left at once: the
+    /// result is then not shown, but the game never stays paused on a battle that has ended.
+    void OpenGameResultWindow(bool won) override;
+    /// Opens UIGameResultWindow_Offer on the HUD with the won flag (the same fallback).
+    void OpenOfferResultWindow(bool won) override;
     /// PreviewCtrl::Init.
     void InitPreview() override;
     /// PreviewCtrl::Dispose.
@@ -60,17 +64,16 @@ public:
     void SetStagePreview() override;
     /// StagePreviewCtrl::Dispse.
     void DisposeStagePreview() override;
-    void InitSnipeGuide() override { Missing("InitSnipeGuide", "the sniper tutorial"); }
-    void DisposeSnipeGuide() override { Missing("DisposeSnipeGuide", "the sniper tutorial"); }
+    /// SnipeGuideCtrl::Init.
+    void InitSnipeGuide() override;
+    /// SnipeGuideCtrl::Dispose.
+    void DisposeSnipeGuide() override;
     /// RedDotCtrl::Init.
     void InitRedDots() override;
     /// GuideCtrl::CurGuideType (None without a tutorial controller).
     GuideType CurGuideType() override;
 
 private:
-    void Missing(const char* operation, const char* screen);
-
-    std::set<std::string> _told;
     // Only when the loading page's template is missing: the load the page would have made.
     std::shared_ptr<engine::AsyncOperation> _fallbackLoad;
     float _fallbackStart = 0.0f;

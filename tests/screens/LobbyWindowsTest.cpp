@@ -155,8 +155,8 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndGiveTheLo
     const std::vector<std::string> warnings = log_->Texts(engine::LogLevel::Warning);
     EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                             [](const std::string& w) { return w.find("is not built yet") != std::string::npos; }),
-              1)
-        << "each missing screen is told once: " << testing::PrintToString(warnings);
+              0)
+        << "every screen the flow asks for is built: " << testing::PrintToString(warnings);
 }
 
 } // namespace
