@@ -4,13 +4,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "game/flow/GameCtrl.h"
 #include "platform/scene/SceneCtrl.h"
 #include "screens/lobby/GuideCtrl.h"
 #include "screens/lobby/UILoadingPage.h"
 #include "screens/lobby/main/UIMainPage.h"
+#include "screens/lobby/preview/PreviewCtrl.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
+#include "screens/lobby/stagepreview/StagePreviewCtrl.h"
 #include "ui/constants/UIPrefabPath.h"
 #include "ui/controller/UIController.h"
 
@@ -98,19 +99,39 @@ void ScreensLobbyServices::CloseMainPage()
     }
 }
 
+void ScreensLobbyServices::InitPreview()
+{
+    PreviewCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::DisposePreview()
+{
+    PreviewCtrl::Instance().Dispose();
+}
+
+void ScreensLobbyServices::InitStagePreview()
+{
+    StagePreviewCtrl::Instance().Init();
+}
+
+void ScreensLobbyServices::ApplyLobbyLens(engine::Camera& camera)
+{
+    camera.SetFieldOfView(kLobbyCameraFieldOfView);
+    camera.SetNearClipPlane(kLobbyCameraNearPlane);
+    camera.SetFarClipPlane(kLobbyCameraFarPlane);
+}
+
 void ScreensLobbyServices::SetStagePreview()
 {
-    engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr) {
-        Missing("SetStagePreview", "the main camera that frames the lobby's backdrop");
-        return;
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        ApplyLobbyLens(*camera);
     }
-    camera->GetTransform()->SetPosition(
-        engine::Vector3(kLobbyCameraPosition[0], kLobbyCameraPosition[1], kLobbyCameraPosition[2]));
-    camera->GetTransform()->SetEulerAngles(
-        engine::Vector3(kLobbyCameraRotation[0], kLobbyCameraRotation[1], kLobbyCameraRotation[2]));
-    camera->SetFieldOfView(kLobbyCameraFieldOfView);
-    camera->SetFarClipPlane(kLobbyCameraFarPlane);
+    StagePreviewCtrl::Instance().SetStagePreview();
+}
+
+void ScreensLobbyServices::DisposeStagePreview()
+{
+    StagePreviewCtrl::Instance().Dispse();
 }
 
 void ScreensLobbyServices::InitRedDots()

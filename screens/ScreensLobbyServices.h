@@ -7,27 +7,27 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class AsyncOperation;
 class Runtime;
 } // namespace engine
 
 namespace Tarnwood {
 
-/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the red-dot
-/// rules (RedDotCtrl) and the tutorial's current step (GuideCtrl). Until the stage preview is built, SetStagePreview
-/// puts the main camera where the lobby's camera stands. The battle HUD, the result windows, the previews and the
-/// sniper tutorial are not built yet: each of those operations logs once that its screen is missing and does
-/// nothing. Main thread only.
+/// What the screens offer the game flow: the loading page (UILoadingPage), the main page (UIMainPage), the lobby's
+/// character and weapon preview (PreviewCtrl) and stage previews (StagePreviewCtrl), the red-dot rules (RedDotCtrl)
+/// and the tutorial's current step (GuideCtrl). The battle HUD, the result windows and the sniper tutorial are not
+/// built yet: each of those operations logs once that its screen is missing and does nothing. Main thread only.
 class ScreensLobbyServices : public LobbyServices
 {
 public:
-    /// Where the main camera looks at the lobby from, until the stage preview places it.
-    static constexpr float kLobbyCameraPosition[3] = {0.0f, 6.0f, -14.0f};
-    /// The main camera's rotation (Euler angles, degrees) over the lobby.
-    static constexpr float kLobbyCameraRotation[3] = {18.0f, 0.0f, 0.0f};
-    /// The main camera's field of view (degrees) and far plane over the lobby.
+    /// The main camera's lens over the lobby: field of view (degrees), near and far planes (metres). The battle's
+    /// views leave their own lens on the camera.
     static constexpr float kLobbyCameraFieldOfView = 50.0f;
-    static constexpr float kLobbyCameraFarPlane = 400.0f;
+    static constexpr float kLobbyCameraNearPlane = 0.3f;
+    static constexpr float kLobbyCameraFarPlane = 600.0f;
+    /// Gives `camera` the lobby's lens.
+    static void ApplyLobbyLens(engine::Camera& camera);
 
     /// Installs the screens' services on `runtime`.
     static void Install(engine::Runtime& runtime);
@@ -50,13 +50,16 @@ public:
     void CloseGamePage() override { Missing("CloseGamePage", "the battle HUD"); }
     void OpenGameResultWindow(bool won) override { Missing("OpenGameResultWindow", "the result window"); }
     void OpenOfferResultWindow(bool won) override { Missing("OpenOfferResultWindow", "the bounty result window"); }
-    void InitPreview() override { Missing("InitPreview", "the character preview"); }
-    void DisposePreview() override { Missing("DisposePreview", "the character preview"); }
-    void InitStagePreview() override { Missing("InitStagePreview", "the stage preview"); }
-    /// Puts the main camera (the battle's camera rig) where the lobby's camera stood, with its lens (until the stage
-    /// preview does it).
+    /// PreviewCtrl::Init.
+    void InitPreview() override;
+    /// PreviewCtrl::Dispose.
+    void DisposePreview() override;
+    /// StagePreviewCtrl::Init.
+    void InitStagePreview() override;
+    /// Gives the main camera (the battle's camera rig) the lobby's lens, then StagePreviewCtrl::SetStagePreview.
     void SetStagePreview() override;
-    void DisposeStagePreview() override { Missing("DisposeStagePreview", "the stage preview"); }
+    /// StagePreviewCtrl::Dispse.
+    void DisposeStagePreview() override;
     void InitSnipeGuide() override { Missing("InitSnipeGuide", "the sniper tutorial"); }
     void DisposeSnipeGuide() override { Missing("DisposeSnipeGuide", "the sniper tutorial"); }
     /// RedDotCtrl::Init.

@@ -1,9 +1,12 @@
 // Scripted runs of the game on records written by saveseed: a new player's lobby starting the first stage by itself,
 // the main page's tabs, locks, arrows, stage cells and start at mission 4, the first box's tutorial step at
-// mission 3, the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
+// mission 3, the lobby's figure turned by a drag and a stage started from its panel in the district at mission 5,
+// the quit window's confirm and the settings switched to Korean; the Store tab's chests, goods and
 // shortage popup, the bag's preview jumping into the shop, and a held box opened for gems; at mission 10 the Special
 // Ops tab starting a sniper level, claiming and starting bounty tasks, the lucky wheel's free spin and the sign-in
-// calendar's claim. Screenshots are written beside the build (mainpage_run_*.png) for a look.
+// calendar's claim; at mission 13 the task window's claim, the pass window's track claim, the Rank tab's promotion
+// closed by Escape and the merit-points popup short of gems. Screenshots are written beside the build
+// (mainpage_run_*.png) for a look.
 
 #include "tests/app/ScriptedRun.h"
 
@@ -49,6 +52,28 @@ TEST_F(MainPageRun, AtMissionFourEveryTabLockArrowCellAndTheStartAnswer)
             EXPECT_GT(start.r, 200) << name << ": the amber start button";
         }
     }
+}
+
+TEST_F(MainPageRun, AtMissionFiveADragTurnsTheFigureAndATapOnTheCurrentStagesPanelStartsIt)
+{
+    Seed("--stage-num 5 --guides all");
+    const RunOutput run = Game(
+        "--frames 130 --screenshot 58:" + Shot("lobby") + " --screenshot 80:" + Shot("lobby_turned"), "Lobby.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << run.output;
+    EXPECT_NE(run.output.find("\"join\":\"5\""), std::string::npos) << "the current stage";
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    auto before = Load("lobby");
+    auto turned = Load("lobby_turned");
+    ASSERT_TRUE(before && turned);
+    // The figure's picture (the middle of the screen) changed with the drag.
+    int changed = 0;
+    for (int y = 380; y < 590; y += 10) {
+        for (int x = 200; x < 330; x += 10) {
+            changed += engine::Color32(before->GetPixel(x, y)) != engine::Color32(turned->GetPixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 30) << "the figure turned";
 }
 
 TEST_F(MainPageRun, AtMissionThreeTheSpotlightPointsAtTheFirstHeldBox)
@@ -211,6 +236,73 @@ TEST_F(MainPageRun, AtMissionFourABoxStartedLongAgoOpensForGemsFromItsSlot)
     auto open = Load("box_open");
     ASSERT_TRUE(open);
     EXPECT_TRUE(Amber(open, 190, 280)) << "the chest window's claim button";
+}
+
+TEST_F(MainPageRun, AtMissionThirteenTheTaskWindowClaimsAFinishedDailyTaskIntoTheRewardWindow)
+{
+    Seed("--stage-num 13 --guides all --military 420 --battle-points 260 --daily-done 1");
+    const RunOutput run = Game(
+        "--frames 200 --screenshot 125:" + Shot("tasks") + " --screenshot 195:" + Shot("tasks_claim"), "Tasks.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto tasks = Load("tasks");
+    ASSERT_TRUE(tasks);
+    EXPECT_TRUE(Amber(tasks, 150, 678)) << "the daily tab is on";
+    auto claim = Load("tasks_claim");
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(Amber(claim, 190, 409)) << "the reward window's claim button";
+}
+
+TEST_F(MainPageRun, ThePassWindowsLevelTabClaimsATrackRewardOnItsCell)
+{
+    Seed("--stage-num 13 --guides all --battle-points 260 --pass-claimed 1");
+    const RunOutput run =
+        Game("--frames 250 --screenshot 140:" + Shot("pass") + " --screenshot 195:" + Shot("pass_levels") +
+                 " --screenshot 245:" + Shot("pass_claim"),
+             "Pass.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto levels = Load("pass_levels");
+    ASSERT_TRUE(levels);
+    EXPECT_TRUE(Amber(levels, 396, 653)) << "the level tab is on";
+    auto claim = Load("pass_claim");
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(Amber(claim, 190, 409)) << "the reward window's claim button";
+}
+
+TEST_F(MainPageRun, TheRankTabsPromotionClosedByEscapeStillShowsItsChest)
+{
+    Seed("--stage-num 13 --guides all --military 1800");
+    const RunOutput run =
+        Game("--frames 260 --screenshot 135:" + Shot("rank") + " --screenshot 190:" + Shot("rank_promoted") +
+                 " --screenshot 255:" + Shot("rank_chest"),
+             "Promote.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+    auto promoted = Load("rank_promoted");
+    ASSERT_TRUE(promoted);
+    EXPECT_TRUE(Amber(promoted, 190, 316)) << "the popup's continue button";
+    auto chest = Load("rank_chest");
+    ASSERT_TRUE(chest);
+    EXPECT_TRUE(Amber(chest, 190, 280)) << "the chest window's claim button";
+}
+
+TEST_F(MainPageRun, TheMeritPointsPopupShortOfGemsOpensTheShortagePopup)
+{
+    Seed("--stage-num 13 --guides all --gold 30");
+    const RunOutput run =
+        Game("--frames 250 --screenshot 190:" + Shot("merit") + " --screenshot 245:" + Shot("merit_short"),
+             "MeritShort.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[Exception]"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "[Error]"), 1u) << run.output;
+    EXPECT_NE(run.output.find("金块不足"), std::string::npos) << run.output;
+    auto shortage = Load("merit_short");
+    ASSERT_TRUE(shortage);
+    EXPECT_TRUE(Amber(shortage, 160, 385)) << "the shortage popup's jump button";
 }
 
 } // namespace

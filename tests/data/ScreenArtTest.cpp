@@ -139,4 +139,49 @@ TEST(ScreenArt, TheMainPageHasItsTemplatesMaterialsAndTexts)
     }
 }
 
+TEST(ScreenArt, TheProgressionScreensHaveTheirTemplatesPicturesAndTexts)
+{
+    for (const PathText* path : {&UIPrefabPath::UI_MissionWindow, &UIPrefabPath::UI_MissionExpPopup}) {
+        EXPECT_TRUE(InBuild(path->str(), ".prefab.json")) << path->str();
+    }
+    EXPECT_TRUE(InBuild("Effects/UI/TaskClaim", ".fx2d.json"));
+    const GameData& d = Data();
+    std::set<std::string> sprites;
+    for (int k = 1; k <= 4; ++k) {
+        sprites.insert(TexturePath::taskPath + "iconBg_" + std::to_string(k));
+    }
+    for (const auto& q : d.dailyQuests) {
+        sprites.insert(TexturePath::taskPath + q.icon);
+    }
+    for (const auto& q : d.achievements) {
+        sprites.insert(TexturePath::taskPath + q.icon);
+    }
+    for (const auto& m : d.military) {
+        sprites.insert(TexturePath::military + "military_" + std::to_string(m.lv));
+    }
+    for (int k = 1; k <= 5; ++k) {
+        sprites.insert(TexturePath::rank + "itemBg_" + std::to_string(k));
+        if (k <= 3) {
+            sprites.insert(TexturePath::rank + "minci_" + std::to_string(k));
+        }
+    }
+    for (const auto& r : d.rankingRewards) {
+        sprites.insert(TexturePath::rank + r.bg);
+    }
+    for (const std::string& sprite : sprites) {
+        EXPECT_TRUE(InBuild(sprite, ".sprite.json")) << sprite;
+    }
+    // The rank label, the reward names without a row, the achievements' descriptions and the screens' own labels.
+    std::set<int> texts = {1, 91, 119, 122, 701, 702, 703, 715, 716, 725, 726, 727, 728, 732, 774, 788, 789, 791, 792};
+    for (int id = 3600; id <= 3609; ++id) {
+        texts.insert(id);
+    }
+    for (const auto& q : d.achievements) {
+        texts.insert(q.questDesc);
+    }
+    for (int id : texts) {
+        EXPECT_TRUE(d.HasText(id)) << id;
+    }
+}
+
 } // namespace

@@ -21,6 +21,10 @@
 #include "ui/demo/UISampleWindow.h"
 #include "ui/widgets/MyButton.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace Tarnwood;
@@ -124,7 +128,7 @@ TEST_F(LobbyWindowsTest, TheNewModeWindowCompletesStep208OnlyWhenItsIconHasLande
     EXPECT_NE(std::find(Events().begin(), Events().end(), "Event_Guide_End(208)"), Events().end());
 }
 
-TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheLobbyCamera)
+TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndGiveTheLobbyCameraItsLens)
 {
     ScreensLobbyServices lobby;
     Singleton<UIFramework::RedDotCtrl>::Release();
@@ -140,13 +144,19 @@ TEST_F(LobbyWindowsTest, TheScreensServicesStartTheBadgesTellTheStepAndPlaceTheL
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
     lobby.SetStagePreview();
-    EXPECT_EQ(camera->GetTransform()->Position(), engine::Vector3(0.0f, 6.0f, -14.0f));
+    EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->FieldOfView(),
+                    ScreensLobbyServices::kLobbyCameraFieldOfView);
 
     lobby.OpenMainPage();
     lobby.OpenMainPage();
-    lobby.InitPreview();
+    lobby.InitSnipeGuide();
+    lobby.InitSnipeGuide();
     engine::ThreadPool::Shared().WaitIdle(); // the framework's warnings reach the log on a worker
-    EXPECT_EQ(log_->Count(engine::LogLevel::Warning), 2u) << "each missing screen is told once";
+    const std::vector<std::string> warnings = log_->Texts(engine::LogLevel::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("is not built yet") != std::string::npos; }),
+              1)
+        << "each missing screen is told once: " << testing::PrintToString(warnings);
 }
 
 } // namespace

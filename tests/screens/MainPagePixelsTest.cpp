@@ -22,28 +22,15 @@ namespace {
 
 using namespace Tarnwood;
 
-class MainPagePixelsTest : public screentest::MainPageTest
+class MainPagePixelsTest : public screentest::MainPagePixelsFixture
 {
 protected:
-    std::unique_ptr<engine::RenderDevice> MakeDevice() override { return screentest::HeadlessGlDevice(context_); }
-    void TearDown() override
-    {
-        MainPageTest::TearDown();
-        context_.reset();
-    }
     engine::Color32 Pixel(int x, int yFromTop)
     {
         std::vector<engine::Color32> pixels;
         EXPECT_TRUE(render_->Device().ReadPixels(nullptr, engine::RectInt(0, 0, 1080, 1920), pixels));
         return pixels[static_cast<size_t>((1919 - yFromTop) * 1080 + x)];
     }
-    void Save(const std::string& file)
-    {
-        if (auto texture = engine::ScreenCapture::CaptureScreenshotAsTexture()) {
-            engine::ScreenCapture::SaveTexture(*texture, std::filesystem::path(TARNWOOD_BINARY_DIR) / file);
-        }
-    }
-    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 TEST_F(MainPagePixelsTest, ThePageAndItsSettingsDrawInEveryLanguage)

@@ -1,5 +1,8 @@
 #include "tests/screens/MainPageSupport.h"
 
+#include "engine/render/HeadlessGl.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/GameCtrl.h"
@@ -12,6 +15,7 @@
 #include "ui/widgets/MyTMP.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace screentest {
@@ -75,6 +79,24 @@ bool MainPageTest::Shown(const std::string& path)
 int MainPageTest::Count(const std::string& event) const
 {
     return static_cast<int>(std::count(Events().begin(), Events().end(), event));
+}
+
+std::unique_ptr<engine::RenderDevice> MainPagePixelsFixture::MakeDevice()
+{
+    return HeadlessGlDevice(context_);
+}
+
+void MainPagePixelsFixture::TearDown()
+{
+    MainPageTest::TearDown();
+    context_.reset();
+}
+
+void MainPagePixelsFixture::Save(const std::string& file)
+{
+    if (auto texture = engine::ScreenCapture::CaptureScreenshotAsTexture()) {
+        engine::ScreenCapture::SaveTexture(*texture, std::filesystem::path(TARNWOOD_BINARY_DIR) / file);
+    }
 }
 
 } // namespace screentest

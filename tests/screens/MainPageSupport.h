@@ -6,10 +6,13 @@
 #include "tests/screens/ScreenTestSupport.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace engine {
 class GameObject;
+class HeadlessGlContext;
+class RenderDevice;
 class Transform;
 } // namespace engine
 
@@ -38,6 +41,18 @@ protected:
     int Count(const std::string& event) const;
 
     Tarnwood::UIMainPage* main_ = nullptr;
+};
+
+/// The same, drawn by OpenGL off-screen, for tests that read the picture or write it beside the build for a look.
+class MainPagePixelsFixture : public MainPageTest
+{
+protected:
+    std::unique_ptr<engine::RenderDevice> MakeDevice() override;
+    void TearDown() override;
+    /// Writes the screen to `file` beside the build.
+    void Save(const std::string& file);
+
+    std::unique_ptr<engine::HeadlessGlContext> context_;
 };
 
 } // namespace screentest

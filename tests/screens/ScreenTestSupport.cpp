@@ -46,7 +46,9 @@
 #include "game/rules/WeaponCtrl.h"
 #include "game/services/NetworkClock.h"
 #include "platform/scene/SceneCtrl.h"
+#include "screens/lobby/preview/PreviewCtrl.h"
 #include "screens/lobby/reddot/RedDotCtrl.h"
+#include "screens/lobby/stagepreview/StagePreviewCtrl.h"
 #include "ui/controller/UIController.h"
 
 #include <atomic>
@@ -93,6 +95,8 @@ void ReleaseSingletons()
     Singleton<TrunConfigMgr>::Release();
     Singleton<TreasureBoxMgr>::Release();
     Singleton<ChapterConfigMgr>::Release();
+    Singleton<PreviewCtrl>::Release();
+    Singleton<StagePreviewCtrl>::Release();
     Singleton<EventDispatcher>::Release();
 }
 

@@ -55,6 +55,8 @@ const char* const kTemplates[] = {
     "Prefabs/UI/UIShopWindow/UIShopWindow",
     "Prefabs/UI/UITaskWindow/UITaskWindow",
     "Prefabs/UI/UIBattleWindow/UIBattleWindow",
+    "Prefabs/UI/UIMissionWindow/UIMissionWindow",
+    "Prefabs/UI/UIMissionExpPopup/UIMissionExpPopup",
     "Prefabs/UI/UIRankWindow/UIRankWindow",
     "Prefabs/UI/UIMilitaryWindow/UIMilitaryWindow",
     "Prefabs/UI/UIMilitaryUpWindow/UIMilitaryUpWindow",

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/Runtime.h"
+#include "game/config/QuestConfigTaskMgr.h"
 #include "game/flow/procedures/LauncherProcedure.h"
 #include "game/player/PlayerMgr.h"
 #include "game/services/NetworkClock.h"
@@ -143,6 +144,26 @@ TEST_F(SaveSeedTest, TheOptionsWriteARecordTheGameLoads)
     EXPECT_EQ(again.Money(), Foundation::Long2(1200));
 }
 
+TEST_F(SaveSeedTest, QuestProgressFinishedDailyTasksAndPassClaimsReachTheRecord)
+{
+    const auto [code, output] =
+        Seed("--quest KillEnemy_Ach:40 --quest 101:5 --daily-done 2 --pass-claimed 1,2 --pass-high-claimed 3");
+    ASSERT_EQ(code, 0) << output;
+    PlayerMgr& player = Reload();
+    const auto& daily = player.DailyTaskList();
+    const auto finished = std::count_if(daily.begin(), daily.end(), [](const auto& t) { return t->isFinish; });
+    EXPECT_EQ(finished, 2);
+    const auto& achievements = player.AchievementTaskList();
+    const auto kills = std::find_if(achievements.begin(), achievements.end(), [](const auto& t) {
+        return QuestConfigTaskMgr::Instance().GetAchConfigById(t->taskConfigId)->questType ==
+               static_cast<int>(QuestType::KillEnemy_Ach);
+    });
+    ASSERT_NE(kills, achievements.end());
+    EXPECT_EQ((*kills)->curNum, 45) << "reports add up, by name or by number";
+    EXPECT_EQ(player.HadGainBattleLvs(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(player.HadGainHighBattleLvs(), (std::vector<int>{3}));
+}
+
 TEST_F(SaveSeedTest, AnOptionThatDoesNotFitLeavesTheRecordUnchanged)
 {
     ASSERT_EQ(Seed("--money 700").first, 0);
@@ -153,6 +174,9 @@ TEST_F(SaveSeedTest, AnOptionThatDoesNotFitLeavesTheRecordUnchanged)
         {"--money 9 --box Wooden:1", "--box: 'Wooden' is not a box type"},
         {"--money 9 --box Gold:77", "--box: '77' is not a chapter"},
         {"--money -3", "--money: '-3' is not a whole number"},
+        {"--money 9 --quest Flying:3", "--quest: 'Flying:3' is not TYPE:N"},
+        {"--money 9 --pass-claimed 1,999", "--pass-claimed: '999' is not a level"},
+        {"--money 9 --daily-done 9", "--daily-done: the day holds only"},
         {"--money 9 --box Gold:1 --box Gold:1 --box Gold:1 --box Gold:1 --box Gold:1",
          "--box: the record holds 4 boxes already"},
     };

@@ -6,6 +6,8 @@
 #include "engine/base/EnumNames.h"
 #include "engine/device/Paths.h"
 #include "engine/resources/Resources.h"
+#include "game/config/BattleConfigMgr.h"
+#include "game/config/QuestConfigTaskMgr.h"
 #include "game/config/StageMgr.h"
 #include "game/config/WeaponConfigMgr.h"
 #include "game/flow/procedures/LauncherProcedure.h"
@@ -163,6 +165,59 @@ std::string ParseBox(const std::string& value, Box& box)
     return {};
 }
 
+/// A quest type given by its name ("KillEnemy_Daily") or its number.
+bool ParseQuestType(const std::string& text, QuestType& type)
+{
+    if (engine::EnumFromString(text, type)) {
+        return type != QuestType::None;
+    }
+    long long n = 0;
+    if (!ParseWhole(text, n, 1)) {
+        return false;
+    }
+    const auto values = engine::EnumValues<QuestType>();
+    const auto it = std::find(values.begin(), values.end(), static_cast<QuestType>(n));
+    if (it == values.end()) {
+        return false;
+    }
+    type = *it;
+    return true;
+}
+
+std::string CheckQuest(const std::string& value)
+{
+    const std::vector<std::string> parts = Split(value, ':');
+    QuestType type = QuestType::None;
+    long long n = 0;
+    if (parts.size() != 2 || !ParseQuestType(parts[0], type) || !ParseWhole(parts[1], n) || n > INT32_MAX) {
+        return "'" + value + "' is not TYPE:N (a quest type by name or number, and a count)";
+    }
+    return {};
+}
+
+/// Battle-pass levels "LV,LV,..." of the pass table.
+std::string CheckPassLevels(const std::string& value)
+{
+    for (const std::string& part : Split(value, ',')) {
+        long long lv = 0;
+        if (!ParseWhole(part, lv, 1) ||
+            BattleConfigMgr::Instance().GetBattleConfigByLv(static_cast<int>(lv)) == nullptr) {
+            return "'" + part + "' is not a level of the battle-pass table";
+        }
+    }
+    return {};
+}
+
+SeedOption PassClaims(std::string name, std::string help, void (PlayerMgr::*gain)(int))
+{
+    return {std::move(name), "LV,...", std::move(help), false, &CheckPassLevels, [gain](const std::string& value) {
+                for (const std::string& part : Split(value, ',')) {
+                    (PlayerMgr::Instance().*gain)(std::stoi(part));
+                }
+                return std::string();
+            }};
+}
+
 std::vector<SeedOption> MakeOptions()
 {
     std::vector<SeedOption> options;
@@ -203,6 +258,51 @@ std::vector<SeedOption> MakeOptions()
                            return std::string();
                        }});
     options.push_back(Currency("--battle-points", "battle points held", &PlayerMgr::SetBattlePoint));
+    options.push_back({"--quest", "TYPE:N",
+                       "reports N more of quest type TYPE (a name such as KillEnemy_Daily, or its number) as a battle "
+                       "does: the daily tasks and achievements of that type move on (repeatable)",
+                       true, &CheckQuest, [](const std::string& value) {
+                           const std::vector<std::string> parts = Split(value, ':');
+                           QuestType type = QuestType::None;
+                           ParseQuestType(parts[0], type);
+                           PlayerMgr& player = PlayerMgr::Instance();
+                           player.OnTaskDataChanged(type, std::stoi(parts[1]));
+                           player.OnTaskDataChanged(QuestType::FinishDailyTask, 0);
+                           return std::string();
+                       }});
+    options.push_back({"--daily-done", "N",
+                       "finishes the first N of the day's daily tasks (the finish-every-task task aside) by reporting "
+                       "what each one asks, as battles do",
+                       false, &CheckAmount, [](const std::string& value) {
+                           long long n = 0;
+                           ParseWhole(value, n);
+                           PlayerMgr& player = PlayerMgr::Instance();
+                           const QuestConfigTaskMgr& quests = QuestConfigTaskMgr::Instance();
+                           // The reports are gathered first: reporting progress re-sorts the list.
+                           std::vector<std::pair<QuestType, int>> reports;
+                           for (const auto& task : player.DailyTaskList()) {
+                               const auto row = quests.GetDailyConfigById(task->taskConfigId);
+                               const auto type = row ? static_cast<QuestType>(row->questType) : QuestType::None;
+                               if (static_cast<long long>(reports.size()) >= n || type == QuestType::None ||
+                                   type == QuestType::FinishDailyTask || task->isFinish) {
+                                   continue;
+                               }
+                               reports.emplace_back(type, std::max(row->questNum - task->curNum, 0));
+                           }
+                           if (static_cast<long long>(reports.size()) < n) {
+                               return "the day holds only " + std::to_string(reports.size()) +
+                                      " unfinished daily tasks";
+                           }
+                           for (const auto& [type, count] : reports) {
+                               player.OnTaskDataChanged(type, count);
+                           }
+                           player.OnTaskDataChanged(QuestType::FinishDailyTask, 0);
+                           return std::string();
+                       }});
+    options.push_back(
+        PassClaims("--pass-claimed", "battle-pass levels whose normal reward was taken", &PlayerMgr::GainBattleByLv));
+    options.push_back(PassClaims("--pass-high-claimed", "battle-pass levels whose high reward was taken",
+                                 &PlayerMgr::GainHighBattleByLv));
     options.push_back(
         {"--guides", "all|none|ID,...",
          "the tutorial steps completed: every one, none, or exactly the steps listed (209 also records the Special "

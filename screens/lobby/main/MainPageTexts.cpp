@@ -6,17 +6,14 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Ref.h"
 #include "game/config/ConstantMgr.h"
-#include "game/config/UnitConvertMgr.h"
 #include "game/config/rows/MainQuestConfig.h"
 #include "game/player/PlayerMgr.h"
-#include "screens/lobby/BarFill.h"
+#include "screens/lobby/ScreenNumbers.h"
 #include "ui/localisation/LanguageCtrl.h"
 #include "ui/widgets/MyTMP.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -24,27 +21,9 @@ namespace Tarnwood {
 
 namespace {
 
-int Saturated(double value)
-{
-    if (!std::isfinite(value)) {
-        return value > 0.0 ? std::numeric_limits<int>::max() : (value < 0.0 ? std::numeric_limits<int>::min() : 0);
-    }
-    const double whole = std::trunc(value);
-    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(whole);
-}
-
 int ParseInt(const std::string& text)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end == begin ? 0 : Saturated(value);
+    return ScreenNumbers::ParseWhole(text);
 }
 
 std::vector<int> CommaInts(const std::string& text)
@@ -121,7 +100,7 @@ std::string MainPageTexts::LanguageFormat(int id, const std::string& arg)
 
 int MainPageTexts::IntValue(const Foundation::Long2& value, int length)
 {
-    return ParseInt(UnitConvertMgr::Instance().GetIntValue(value, length));
+    return ScreenNumbers::IntValue(value, length);
 }
 
 std::string MainPageTexts::Counter(const Foundation::Long2& amount)
@@ -179,7 +158,7 @@ std::string MainPageTexts::ProgressText(const Progress& progress)
 
 float MainPageTexts::Fill(float current, float target)
 {
-    return std::clamp(BarFill::Ratio(current, target), 0.0f, 1.0f);
+    return ScreenNumbers::Fill(current, target);
 }
 
 } // namespace Tarnwood

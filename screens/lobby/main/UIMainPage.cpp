@@ -25,6 +25,7 @@
 #include "game/rules/WeaponCtrl.h"
 #include "platform/assets/GameAudio.h"
 #include "platform/audio/AudioCtrl.h"
+#include "screens/lobby/MainPageLink.h"
 #include "screens/lobby/UIQuitWindow.h"
 #include "screens/lobby/UISniperSubWindow.h"
 #include "screens/lobby/WindowBackKey.h"
@@ -153,7 +154,13 @@ void UIMainPage::Awake()
     tap(_lockLock.Get(), [](UIMainPage& page) { page.ShowLockTip(MainPageDownToggleType::Rank); });
 
     Subscribe(true);
+    ListenToDrag(true);
     AfterOpen.Add(engine::Action<>(this, &UIMainPage::AfterPageOpen));
+    MainPageLink::Install(this, [self](engine::RectTransform* militaryTarget) {
+        if (UIMainPage* page = self.Get()) {
+            page->InitUIFxRect(militaryTarget);
+        }
+    });
 }
 
 void UIMainPage::Subscribe(bool on)
@@ -174,6 +181,9 @@ void UIMainPage::Subscribe(bool on)
         {E::Event_Shop_GainDailyItemReward, &UIMainPage::OnShopBadgeEvent},
         {E::Event_Weapon_Unlock, &UIMainPage::OnWeaponUnlockBadgeEvent},
         {E::Event_Weapon_Upgrade, &UIMainPage::OnWeaponUpgradeBadgeEvent},
+        {E::Event_Weapon_Upgrade, &UIMainPage::OnWeaponUpgradePreview},
+        {E::Event_Weapon_Equip, &UIMainPage::OnWeaponShown},
+        {E::Event_Weapon_Select, &UIMainPage::OnWeaponShown},
         {E::Event_Weapon_PieceChanged, &UIMainPage::OnWeaponUnlockBadgeEvent},
         {E::Event_Weapon_UpgradeAtt, &UIMainPage::OnWeaponUpgradeBadgeEvent},
         {E::Event_Task_Daily_GainReward, &UIMainPage::OnTaskGainReward},
@@ -203,6 +213,9 @@ void UIMainPage::Subscribe(bool on)
 void UIMainPage::OnDestroy()
 {
     Subscribe(false);
+    ListenToDrag(false);
+    StopWeaponAnim();
+    MainPageLink::Uninstall(this);
     _goldTimer.ForceEnd();
     _guideTimer.ForceEnd();
     _newModeTimer.ForceEnd();
@@ -229,6 +242,7 @@ void UIMainPage::Update()
 void UIMainPage::InitPage(const std::any&)
 {
     UpdateGold(BaseEventArgs(EnumEventType::Event_Player_Gold));
+    CreatRole();
     OnWeaponWindowClose();
     InitLevel();
     InitGuide();
@@ -707,20 +721,24 @@ void UIMainPage::OnStartBtnClick()
     } else {
         player.OverGuideType(GuideType::ClickStartBtn_101, true);
     }
-    const auto stage = SelectedStage();
-    if (stage == nullptr) {
-        return;
+    if (const auto stage = SelectedStage()) {
+        StartStage(*stage);
     }
-    const int i = StageMgr::Instance().GetStageIndexOfTotalConfig(stage->id);
-    if (player.CurrentStageNum() - 1 < i) {
+}
+
+bool UIMainPage::StartStage(const StageConfig& stage)
+{
+    const int i = StageMgr::Instance().GetStageIndexOfTotalConfig(stage.id);
+    if (PlayerMgr::Instance().CurrentStageNum() - 1 < i) {
         ShowTip(Language(kStageAheadTipId));
-        return;
+        return false;
     }
     if (i < 0) {
         engine::Log::Error("不能进入");
-        return;
+        return false;
     }
-    EnterStage(*stage);
+    EnterStage(stage);
+    return true;
 }
 
 void UIMainPage::EnterStage(const StageConfig& stage)

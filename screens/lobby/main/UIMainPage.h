@@ -4,9 +4,11 @@
 #include "core/types/GameTypes.h"
 #include "core/update/TimerEvent.h"
 #include "engine/base/Fields.h"
+#include "engine/base/Vector2.h"
 #include "engine/scene/Coroutine.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/events/EventData.h"
 #include "screens/lobby/main/MainPageDownToggleType.h"
 #include "ui/panels/UIPage.h"
 
@@ -23,6 +25,7 @@ class Prefab;
 class RawImage;
 class RectTransform;
 class Slider;
+class PointerEventData;
 class Toggle;
 class Transform;
 } // namespace engine
@@ -45,6 +48,8 @@ class UIRankPanel;
 class UIShopWindow;
 class UITaskRewardItem;
 class UIWeaponWindow_New;
+class ViewPlayerController;
+class WeaponData;
 struct StageConfig;
 
 /// The lobby's one full-screen page (template "Prefabs/UI/UIMainPage/UIMainPage"), opened every time the lobby is
@@ -189,6 +194,10 @@ public:
     // --- previews and the tutorial's marks ---
     /// The role's image (tag "RoleTexture"); the coin flights of a battle's reward start there.
     engine::Ref<engine::RawImage> _roleImg;
+    /// The weapon's image (tag "WeaponTexture").
+    engine::Ref<engine::RawImage> _weaponImg;
+    /// Degrees the previews turn for a drag across the whole screen's width.
+    float rotateSpeed = 200.0f;
     /// The play finger, which points at the start button.
     engine::Ref<engine::GameObject> _playFingerGo;
     /// The Special Ops tab's icon: the tutorial's target and the end of the new-mode window's flight.
@@ -235,6 +244,9 @@ public:
     std::shared_ptr<const StageConfig> SelectedStage() const;
     /// The start button: enters the selected stage.
     void OnStartBtnClick();
+    /// The start's checks and road for `stage`: a stage beyond the player's progress shows a tip, one the stage
+    /// table lacks is logged; otherwise EnterStage. Whether the stage was entered.
+    static bool StartStage(const StageConfig& stage);
     /// The start's road into a battle, for any caller that enters a normal stage: the "level" analytics, the stage
     /// selected in the record, the normal mode, the stage's type and id, and the enter-game procedure.
     static void EnterStage(const StageConfig& stage);
@@ -289,6 +301,32 @@ public:
     void OnAddMoneyClick();
     void OnAddGoldClick();
 
+    // --- role and weapon previews ---
+    /// Takes the preview's figure and shows the previews in the two images, then UpdateDate.
+    void CreatRole();
+    /// Shows the selected weapon: in the figure's hands and as the lone weapon, which starts spinning.
+    void UpdateDate();
+    /// The same as UpdateDate.
+    void UpdateWeapon();
+    /// Takes the selected weapon's lobby model and starts its spin.
+    void CreateWeapon();
+    /// Spins the weapon model about its vertical axis, one turn every `weaponRotateTime` seconds, for ever.
+    void StartWeaponAnim();
+    /// Stops the spin where it is.
+    void StopWeaponAnim();
+    /// The drag on the UI route: begin, move and end (screen pixels).
+    void OnPreviewTouchBegin(engine::Vector2 position);
+    void OnPreviewTouchMove(engine::Vector2 position);
+    void OnPreviewTouchEnd(engine::Vector2 position);
+    /// The figure, the weapon model and the weapon shown, or null.
+    ViewPlayerController* ViewPlayer() const;
+    engine::Transform* WeaponModel() const { return _weapon.Get(); }
+    const std::shared_ptr<WeaponData>& Data() const { return _data; }
+    /// The weapon's spin (dead while it stands still).
+    const engine::tween::Tween& WeaponAnimTweener() const { return _weaponAnimTweener; }
+    /// Where the last drag step ended.
+    engine::Vector2 LastMousePosition() const { return lastMousePosition; }
+
     // --- tutorial ---
     /// The lobby's tutorial on every opening.
     void InitGuide();
@@ -322,7 +360,8 @@ public:
                           _signInRedDotItem2, _taskBtn_mainTask, _icon_mainTask, _nameText_mainTask,
                           _progressSliderText_mainTask, _progressSlider_mainTask, _claimGo, _rewardItem, _lightMat,
                           _playToggleOnImg, _militaryIcon, _militaryText, _militarySlider, _progressSlider_battle,
-                          _progressText_battle, _curLvText_battle, _roleImg, _playFingerGo, _jujiImg)
+                          _progressText_battle, _curLvText_battle, _roleImg, _weaponImg, rotateSpeed, _playFingerGo,
+                          _jujiImg)
 
 private:
     // Events of the page (subscribed in Awake).
@@ -342,7 +381,19 @@ private:
     void OnScrollDragEnd(const BaseEventArgs& args);
     void OnJumpShopGoods(const BaseEventArgs& args);
     void OnOpenMilitaryWindow(const BaseEventArgs& args);
+    void OnWeaponShown(const BaseEventArgs& args);
+    void OnWeaponUpgradePreview(const BaseEventArgs& args);
     void Subscribe(bool on);
+    void ListenToDrag(bool on);
+
+    /// What a screen point lies on: the first UI hit's tag.
+    enum class PreviewHit
+    {
+        None,
+        Role,
+        Weapon,
+    };
+    PreviewHit HitTest(engine::Vector2 position);
 
     void AfterPageOpen();
     void InitLock();
@@ -385,6 +436,14 @@ private:
     engine::tween::Sequence _weaponDotSeq;
     engine::CoroutineHandle _markerRoutine;
     bool _autoStartTried = false;
+
+    engine::Ref<ViewPlayerController> _viewPlayer;
+    engine::Ref<engine::Transform> _weapon;
+    std::shared_ptr<WeaponData> _data;
+    engine::tween::Tween _weaponAnimTweener;
+    engine::Vector2 lastMousePosition;
+    std::unique_ptr<engine::PointerEventData> _eventData;
+    std::vector<engine::RaycastResult> _results;
 };
 
 } // namespace Tarnwood

@@ -59,6 +59,16 @@ void ShopHelper::ShowRewards(const std::vector<std::string>& contents)
     window->InitRewardContents(contents, false);
 }
 
+void ShopHelper::ShowRewardList(const std::vector<RewardConfigData>& rewards)
+{
+    auto* window = Open<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow);
+    if (window == nullptr) {
+        GrantWithoutWindow(rewards);
+        return;
+    }
+    window->InitRewards(rewards);
+}
+
 UIGetGoldPop* ShopHelper::ShowShortage(CoinType coinType, const Foundation::Long2& price, engine::Action<> goToCallback,
                                        bool isSecondaryPop)
 {

@@ -25,6 +25,8 @@ public:
     static void ShowBoxRewards(const std::vector<RewardConfigData>& rewards, TreasureBoxType boxType);
     /// Opens the reward window with the rewards of `contents` (reward strings, not merged), or grants them at once.
     static void ShowRewards(const std::vector<std::string>& contents);
+    /// Opens the reward window with `rewards`, or grants them at once.
+    static void ShowRewardList(const std::vector<RewardConfigData>& rewards);
     /// Opens the currency-shortage popup for a purchase of `price` of `coinType`; null when it cannot open.
     static UIGetGoldPop* ShowShortage(CoinType coinType, const Foundation::Long2& price, engine::Action<> goToCallback,
                                       bool isSecondaryPop);
