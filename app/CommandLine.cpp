@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <stdexcept>
+#include <string_view>
 
 namespace app {
 
@@ -20,12 +22,35 @@ bool ParseDouble(const std::string& text, double& out)
 
 } // namespace
 
+bool ParseUtcTime(const std::string& text, engine::DateTime& out)
+{
+    // 2026-01-05T08:00:00Z
+    constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kForm.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) {
+            return false;
+        }
+    }
+    auto number = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    try {
+        out = engine::DateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2),
+                               engine::DateTimeKind::Utc);
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+    return true;
+}
+
 std::string Usage()
 {
     return "usage: tarnwood [--assets DIR] [--data-dir DIR] [--seed N] [--ntp-host HOST]\n"
            "                [--headless | --no-render] [--size WxH] [--frames N] [--dt SECONDS]\n"
            "                [--input FILE] [--screenshot N:FILE]... [--scene PATH] [--dev-panel]\n"
-           "                [--stage ID]\n";
+           "                [--stage ID] [--utc-start YYYY-MM-DDTHH:MM:SSZ] [--stats N]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, const std::filesystem::path& defaultAssets, Options& out,
@@ -119,6 +144,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::filesyste
                 return false;
             }
             out.stage = static_cast<int>(n);
+        } else if (a == "--utc-start") {
+            engine::DateTime start;
+            if (!value(v) || !ParseUtcTime(v, start)) {
+                error = error.empty()
+                            ? "--utc-start needs a UTC time YYYY-MM-DDTHH:MM:SSZ, for example 2026-01-05T08:00:00Z"
+                            : error;
+                return false;
+            }
+            out.utcStart = start;
+        } else if (a == "--stats") {
+            long n = 0;
+            if (!value(v) || !ParseLong(v, n) || n <= 0) {
+                error = error.empty() ? "--stats needs a number of frames above 0" : error;
+                return false;
+            }
+            out.statsEvery = n;
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return false;

@@ -2,9 +2,11 @@
 
 #include "app/DevPanelStarter.h"
 #include "app/PreferencesKeeper.h"
+#include "app/RunStats.h"
 #include "app/StageStarter.h"
 #include "battle/services/BattleServicesImpl.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Paths.h"
@@ -23,8 +25,8 @@
 #include "screens/ScreensLobbyServices.h"
 
 #if TARNWOOD_HAS_INPUT
+#include "app/ScriptRunner.h"
 #include "engine/input/InputFeed.h"
-#include "engine/input/ScriptPlayer.h"
 #endif
 
 #include <atomic>
@@ -41,11 +43,16 @@ namespace app {
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+// The run's time in seconds, for a device clock started by --utc-start (read from any thread).
+std::atomic<double> g_runSeconds{0.0};
 
 void OnSignal(int)
 {
     g_interrupted = true;
 }
+
+// The exit code of a run whose input script stopped on a fault.
+constexpr int kScriptFailed = 5;
 
 // A run that cannot start says why in one line.
 int Fail(int code, const std::string& message)
@@ -73,6 +80,24 @@ int GameApp::Run(const Options& options)
     }
     if (options.ntpHost) {
         Foundation::NTPDate::SetServer(*options.ntpHost);
+    }
+
+    // The device clock starts where asked and advances with the run's time (the fixed steps when headless).
+    struct ClockOverride
+    {
+        bool installed = false;
+        ~ClockOverride()
+        {
+            if (installed) {
+                engine::Clock::ClearOverride();
+            }
+        }
+    } clockOverride;
+    if (options.utcStart) {
+        g_runSeconds = 0.0;
+        const engine::DateTime start = *options.utcStart;
+        engine::Clock::SetUtcNowOverride([start] { return start.AddSeconds(g_runSeconds.load()); });
+        clockOverride.installed = true;
     }
 
     std::signal(SIGINT, OnSignal);
@@ -143,10 +168,23 @@ int GameApp::Run(const Options& options)
         // Scripted pixels are screen pixels: an off-screen window has no separate window units.
         engine::input::SetScreenSize(engine::Screen::Width(), engine::Screen::Height());
     }
-    engine::input::ScriptPlayer script;
-    if (options.inputScript && !script.Load(*options.inputScript)) {
-        return Fail(2, "the input script '" + options.inputScript->string() + "' cannot be read");
+    ScriptRunner script;
+    if (options.inputScript) {
+        if (!script.Load(*options.inputScript)) {
+            return Fail(2, "the input script '" + options.inputScript->string() + "' cannot be read");
+        }
+        if (script.Failed()) {
+            return Fail(kScriptFailed, "the input script stopped: " + script.Failure());
+        }
     }
+    // A script's fault leaves the last screen beside the screenshots asked for (else in the working folder).
+    std::filesystem::path failureShot =
+        options.inputScript ? std::filesystem::path(options.inputScript->stem().string() + "-failed.png")
+                            : std::filesystem::path();
+    if (!options.screenshots.empty()) {
+        failureShot = options.screenshots.back().file.parent_path() / failureShot;
+    }
+    bool scriptStopped = false;
 #else
     if (options.inputScript) {
         engine::Log::Warning("This build has no input module; the input script is ignored.");
@@ -194,8 +232,34 @@ int GameApp::Run(const Options& options)
         if (window) {
             window->PumpEvents();
         }
+        g_runSeconds = runtime.ReadRealTime();
 #if TARNWOOD_HAS_INPUT
         script.Apply(number);
+        if (script.ExitNowAsked()) {
+            // At once, as a killed process ends: no quit callbacks, no save.
+            engine::Log::Info("The script ends the process now (" + script.Position() + ").");
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
+        for (const std::filesystem::path& shot : script.TakeShots()) {
+            if (window) {
+                engine::ScreenCapture::CaptureScreenshot(shot);
+                failureShot = shot.parent_path() / failureShot.filename();
+            } else {
+                engine::Log::Info("No screenshot '" + shot.string() + "': nothing is drawn in this run.");
+            }
+        }
+        if (options.inputScript && options.frames > 0 && number >= options.frames) {
+            script.FailUnfinished(number);
+        }
+        if (script.Failed() && !scriptStopped) {
+            scriptStopped = true;
+            if (window) {
+                engine::ScreenCapture::CaptureScreenshot(failureShot);
+                engine::Log::Info("The last screen before the script stopped: '" + failureShot.string() + "'.");
+            }
+        }
         engine::input::BeginFrame(static_cast<float>(dt));
 #endif
         for (auto [it, end] = screenshots.equal_range(number); it != end; ++it) {
@@ -203,6 +267,14 @@ int GameApp::Run(const Options& options)
         }
         runtime.Step(static_cast<float>(dt));
         frame = number;
+        if (options.statsEvery > 0 && frame % options.statsEvery == 0) {
+            engine::Log::Info(RunStats::Read(frame).Line());
+        }
+#if TARNWOOD_HAS_INPUT
+        if (scriptStopped) {
+            break;
+        }
+#endif
         if (frame == 1 && first->IsDone() && first->Failed()) {
             return Fail(3, "the first scene '" + (options.scene ? *options.scene : scenes.BuildList().front()) +
                                "' could not be loaded");
@@ -225,6 +297,11 @@ int GameApp::Run(const Options& options)
         }
     }
     runtime.Quit();
+#if TARNWOOD_HAS_INPUT
+    if (script.Failed()) {
+        return Fail(kScriptFailed, "the input script stopped: " + script.Failure());
+    }
+#endif
     if (Tarnwood::GameStop::Stopped()) {
         std::fprintf(stderr, "tarnwood: %s\n", Tarnwood::GameStop::Message().c_str());
         return Tarnwood::GameStop::kExitCode;

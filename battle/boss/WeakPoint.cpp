@@ -96,6 +96,7 @@ void WeakPointBase::CreateWeakPoint()
         engine::PoolManager::Instance().Return(go);
         return;
     }
+    go->SetTag(std::string(kMarkTag));
     mark->SetParent(root, false);
     mark->SetLocalEulerAngles(engine::Vector3::zero);
     mark->SetLocalScale(engine::Vector3::one);

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,8 +44,10 @@ public:
     /// Takes `damage`; at 0 or less the weak point breaks.
     virtual void Hit(float damage);
 
-    /// Takes the mark from the pool under the game root (logged once when the template is missing).
+    /// Takes the mark from the pool under the game root (logged once when the template is missing), tagged kMarkTag:
+    /// scripts aim at the shown marks with "aim tag:WeakPoint".
     void CreateWeakPoint();
+    static constexpr std::string_view kMarkTag = "WeakPoint";
     /// Places the mark over the attach point.
     void SetWeakPointPos();
     /// Whether `point` lies in the sphere (its surface included).

@@ -123,6 +123,20 @@ void EnemyBase::OnUpdate()
     UpdateBehavior();
 }
 
+void EnemyBase::SetAlive(bool alive)
+{
+    _alive = alive;
+    constexpr std::string_view kUntagged = "Untagged";
+    GetGameObject()->SetTag(std::string(alive ? kLiveTag : kUntagged));
+    if (AnimatorBones* bones = _animatorBones.Get()) {
+        for (AnimatorBoneData* bone : bones->Bones()) {
+            if (bone != nullptr && bone->GroupType == BonesGroupType::Head) {
+                bone->GetGameObject()->SetTag(std::string(alive ? kLiveHeadTag : kUntagged));
+            }
+        }
+    }
+}
+
 void EnemyBase::Dispose()
 {
     if (_hasDispose) {

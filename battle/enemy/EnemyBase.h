@@ -59,7 +59,11 @@ public:
     virtual void SetWaveIndex(int waveIndex) { _waveIndex = waveIndex; }
     /// Whether the enemy lives (from Init until its death or disposal).
     virtual bool Alive() const { return _alive; }
-    virtual void SetAlive(bool alive) { _alive = alive; }
+    /// Also tags a living enemy's object kLiveTag and its head bones kLiveHeadTag (scripts aim at them with
+    /// "aim tag:Enemy"); dead and parked enemies are untagged.
+    virtual void SetAlive(bool alive);
+    static constexpr std::string_view kLiveTag = "Enemy";
+    static constexpr std::string_view kLiveHeadTag = "EnemyHead";
     /// The enemy's row.
     virtual const std::shared_ptr<const EnemyConfig>& Config() const { return _config; }
     virtual void SetConfig(std::shared_ptr<const EnemyConfig> config) { _config = std::move(config); }

@@ -136,6 +136,16 @@ int PoolManager::ParkedCount(std::string_view path) const
                                            [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
+int PoolManager::ParkedCount() const
+{
+    int count = 0;
+    for (const auto& [path, list] : parked_) {
+        count += static_cast<int>(
+            std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+    }
+    return count;
+}
+
 void PoolManager::Clear()
 {
     for (auto& [path, list] : parked_) {

@@ -33,6 +33,8 @@ public:
     bool IsParked(const GameObject* object) const;
     /// Number of parked objects of a template.
     int ParkedCount(std::string_view path) const;
+    /// Number of parked objects of every template.
+    int ParkedCount() const;
     /// Destroys every parked object.
     void Clear();
     /// Forgets everything (the runtime's scenes are gone).

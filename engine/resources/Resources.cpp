@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -205,6 +207,14 @@ int Resources::UnloadUnusedAssets()
         }
     }
     return dropped;
+}
+
+int Resources::CachedCount()
+{
+    const ResourceState& state = State();
+    const auto alive = std::count_if(state.cache.begin(), state.cache.end(),
+                                     [](const auto& entry) { return !entry.second.expired(); });
+    return static_cast<int>(alive + static_cast<std::ptrdiff_t>(state.added.size()));
 }
 
 void Resources::Clear()

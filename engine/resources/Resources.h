@@ -53,6 +53,8 @@ public:
 
     /// Drops cache entries whose assets nobody holds any more; returns how many were dropped.
     static int UnloadUnusedAssets();
+    /// Number of assets in the cache that are still alive (loaded ones somebody holds, and added ones).
+    static int CachedCount();
     /// Empties the cache.
     static void Clear();
 

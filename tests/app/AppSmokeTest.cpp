@@ -372,7 +372,7 @@ TEST_F(AppSmoke, AStageEnteredFromTheLobbyPutsThePlayerAtItsFirstStopToTurnAimAn
     const std::string data = File("data");
     RunResult run =
         RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 1 --input '" + TARNWOOD_SOURCE_DIR +
-                "/tests/app/Stage1.input' --frames 140 --screenshot 105:" + File("stop.png") +
+                "/tests/app/Stage1.input' --frames 160 --screenshot 105:" + File("stop.png") +
                 " --screenshot 130:" + File("drawn.png"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
@@ -393,7 +393,7 @@ TEST_F(AppSmoke, AStageEnteredFromTheLobbyPutsThePlayerAtItsFirstStopToTurnAimAn
 
     RunResult sniper =
         RunGame("--headless --size 540x960 --data-dir '" + data + "' --stage 6 --input '" + TARNWOOD_SOURCE_DIR +
-                "/tests/app/Stage6.input' --frames 135 --screenshot 135:" + File("scope.png"));
+                "/tests/app/Stage6.input' --frames 140 --screenshot 135:" + File("scope.png"));
     ASSERT_EQ(sniper.exitCode, 0) << sniper.output;
     EXPECT_EQ(sniper.output.find("[Error]"), std::string::npos) << sniper.output;
     auto scope = engine::Texture2D::FromFile(File("scope.png"));

@@ -54,13 +54,20 @@ void ScriptedRun::Seed(const std::string& options)
 
 RunOutput ScriptedRun::Game(const std::string& arguments, const std::string& input)
 {
-    std::string command = std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE +
-                          "' --assets '" + TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" +
-                          data_.string() + "' --ntp-host 127.0.0.1 " + arguments;
+    std::string command = workDir_.empty() ? std::string() : "cd '" + workDir_.string() + "' && ";
+    command += std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE + "' --assets '" +
+               TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" + data_.string() +
+               "' --ntp-host 127.0.0.1 " + arguments;
     if (!input.empty()) {
         command += std::string(" --input '") + TARNWOOD_SOURCE_DIR + "/tests/app/" + scripts_ + "/" + input + "'";
     }
     return Execute(command);
+}
+
+RunOutput ScriptedRun::Print() const
+{
+    // The JSON alone: what the loader logged goes to standard error, which is dropped (the exit code tells).
+    return Execute(std::string("{ '") + TARNWOOD_SAVEPRINT + "' --data-dir '" + data_.string() + "' 2>/dev/null; }");
 }
 
 std::string ScriptedRun::Shot(const std::string& name) const

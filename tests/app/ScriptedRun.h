@@ -43,7 +43,12 @@ protected:
     /// Screenshot `name`, or null when it was not written.
     std::shared_ptr<engine::Texture2D> Load(const std::string& name) const;
 
+    /// The record of the test's data folder as saveprint prints it (its standard output), and its exit code.
+    RunOutput Print() const;
+
     std::filesystem::path data_;
+    /// The folder the game runs in (relative screenshot names of scripts land there); the test's own when empty.
+    std::filesystem::path workDir_;
 
 private:
     std::string scripts_;

@@ -63,6 +63,7 @@ TEST_F(BossFightTest, AGroupBreaksOnceByItsLastWeakPointAndComesBackWholeWhenSho
     engine::RectTransform* mark = first->Mark();
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(mark->GetGameObject()->Tag(), "WeakPoint") << "for scripts to aim at";
 
     // The sphere's surface counts (default radius 0.5); just past it does not.
     WeakPointBase* found = nullptr;

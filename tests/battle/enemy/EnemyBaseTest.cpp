@@ -326,6 +326,8 @@ TEST_F(EnemyBaseTest, TheKillingHitFellsARagdollPushedByTheBlowAndRaisesItsKillE
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EnemyBase* enemy = enemies[i];
+        EXPECT_EQ(enemy->GetGameObject()->Tag(), "Enemy") << "a living enemy, for scripts to aim at";
+        EXPECT_EQ(BoneOf(enemy, BonesGroupType::Head)->GetGameObject()->Tag(), "EnemyHead");
         TakeEvents();
         const int headKills = GameCtrl::Instance().GameModel().HeadKillEnemyCount;
         AnimatorBoneData* bone = BoneOf(enemy, c.group);
@@ -334,6 +336,8 @@ TEST_F(EnemyBaseTest, TheKillingHitFellsARagdollPushedByTheBlowAndRaisesItsKillE
         EXPECT_FALSE(enemy->Alive());
         EXPECT_EQ(enemy->Health, 0.0f);
         EXPECT_EQ(enemy->CurrentState(), EnemyBehaviorState::Die);
+        EXPECT_EQ(enemy->GetGameObject()->Tag(), "Untagged") << "the dead are no target";
+        EXPECT_EQ(BoneOf(enemy, BonesGroupType::Head)->GetGameObject()->Tag(), "Untagged");
         EXPECT_FALSE(enemy->Animator()->Enabled());
         EXPECT_TRUE(enemy->Bones()->Enable());
         EXPECT_FALSE(enemy->Bones()->Rigs().front()->IsKinematic());

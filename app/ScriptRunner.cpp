@@ -1,0 +1,892 @@
+#include "app/ScriptRunner.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Strings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TmpText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::input::TouchEvent;
+
+constexpr std::string_view kSpaces = " \t\r\v\f";
+
+bool IsSpace(char c)
+{
+    return kSpaces.find(c) != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(kSpaces);
+    return first == std::string_view::npos ? std::string_view()
+                                           : s.substr(first, s.find_last_not_of(kSpaces) - first + 1);
+}
+
+bool Same(std::string_view a, std::string_view b)
+{
+    return engine::ToLowerInvariant(a) == engine::ToLowerInvariant(b);
+}
+
+template <class T> bool ParseNumber(std::string_view text, T& out)
+{
+    // An empty text is not a number either: from_chars refuses it.
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, out);
+    return error == std::errc() && end == last;
+}
+
+std::string Quote(std::string_view s)
+{
+    return std::string(1, '\'').append(s).append(1, '\'');
+}
+
+std::string Pixels(Vector2 p)
+{
+    std::ostringstream out;
+    out << '(' << std::lround(p.x) << ", " << std::lround(p.y) << ')';
+    return out.str();
+}
+
+/// The words of a line: spaces part them; a word in double quotes keeps its spaces, with \" and \\ inside.
+class Words
+{
+public:
+    explicit Words(std::string_view text) : rest_(text) {}
+
+    /// The next word; false at the end or (with `error` set) on an unclosed quote.
+    bool Next(std::string& word, std::string& error)
+    {
+        rest_ = Trim(rest_);
+        word.clear();
+        quoted_ = false;
+        if (rest_.empty()) {
+            return false;
+        }
+        if (rest_.front() != '"') {
+            size_t end = 0;
+            while (end < rest_.size() && !IsSpace(rest_[end])) {
+                ++end;
+            }
+            word = std::string(rest_.substr(0, end));
+            rest_.remove_prefix(end);
+            return true;
+        }
+        quoted_ = true;
+        for (size_t i = 1; i < rest_.size(); ++i) {
+            const char c = rest_[i];
+            if (c == '\\' && i + 1 < rest_.size() && (rest_[i + 1] == '"' || rest_[i + 1] == '\\')) {
+                word += rest_[++i];
+            } else if (c == '"') {
+                rest_.remove_prefix(i + 1);
+                return true;
+            } else {
+                word += c;
+            }
+        }
+        error = "the quote is not closed";
+        return false;
+    }
+    bool WasQuoted() const { return quoted_; }
+    /// The rest of the line, trimmed.
+    std::string_view Rest() const { return Trim(rest_); }
+
+private:
+    std::string_view rest_;
+    bool quoted_ = false;
+};
+
+/// The line without its comment: `#` outside double quotes.
+std::string_view WithoutComment(std::string_view line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && quoted) {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+template <class F> void ForEachRoot(F&& fn)
+{
+    engine::SceneManager& scenes = engine::Runtime::Current().Scenes();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        for (GameObject* root : scenes.GetSceneAt(i)->GetRootGameObjects()) {
+            fn(root);
+        }
+    }
+    for (GameObject* root : scenes.PersistentScene()->GetRootGameObjects()) {
+        fn(root);
+    }
+}
+
+bool NameMatches(const std::string& name, std::string_view wanted)
+{
+    constexpr std::string_view kClone = "(Clone)";
+    if (name == wanted) {
+        return true;
+    }
+    return name.size() == wanted.size() + kClone.size() && name.compare(0, wanted.size(), wanted) == 0 &&
+           name.compare(wanted.size(), kClone.size(), kClone) == 0;
+}
+
+void Collect(GameObject* object, const std::vector<std::string_view>& names, size_t at, bool anyDepth,
+             std::vector<GameObject*>& out)
+{
+    if (NameMatches(object->Name(), names[at])) {
+        if (at + 1 == names.size()) {
+            out.push_back(object);
+        } else {
+            for (int i = 0; i < object->ChildCount(); ++i) {
+                Collect(object->Child(i), names, at + 1, false, out);
+            }
+        }
+    }
+    if (anyDepth) {
+        for (int i = 0; i < object->ChildCount(); ++i) {
+            Collect(object->Child(i), names, at, true, out);
+        }
+    }
+}
+
+GameObject* FirstActive(const std::vector<GameObject*>& objects)
+{
+    for (GameObject* object : objects) {
+        if (object->ActiveInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+/// The text of an object: its own text component's, else that of the first one below it.
+std::optional<std::string> TextOf(const GameObject* object)
+{
+    if (auto* text = object->GetComponent<engine::Text>()) {
+        return text->GetText();
+    }
+    if (auto* text = object->GetComponent<engine::TmpText>()) {
+        return text->GetText();
+    }
+    if (auto* text = object->GetComponentInChildren<engine::Text>(true)) {
+        return text->GetText();
+    }
+    if (auto* text = object->GetComponentInChildren<engine::TmpText>(true)) {
+        return text->GetText();
+    }
+    return std::nullopt;
+}
+
+/// The crosshair: the centre of the main camera's view.
+std::optional<Vector2> Crosshair()
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    const engine::Vector3 centre = camera->ViewportToScreenPoint(engine::Vector3(0.5f, 0.5f, 1.0f));
+    return Vector2(centre.x, centre.y);
+}
+
+} // namespace
+
+std::vector<GameObject*> FindScriptObjects(std::string_view path)
+{
+    bool anyDepth = false;
+    if (path.substr(0, 3) == "**/") {
+        anyDepth = true;
+        path.remove_prefix(3);
+    }
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        names.push_back(path.substr(0, slash));
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    }
+    std::vector<GameObject*> out;
+    if (names.empty() || std::any_of(names.begin(), names.end(), [](std::string_view n) { return n.empty(); })) {
+        return out;
+    }
+    ForEachRoot([&](GameObject* root) { Collect(root, names, 0, anyDepth, out); });
+    return out;
+}
+
+std::optional<Vector2> ScreenPointOf(const GameObject* object)
+{
+    if (const engine::RectTransform* rect = object->GetRectTransform()) {
+        if (auto* canvas = object->GetComponentInParent<engine::Canvas>(true)) {
+            const engine::Canvas* root = canvas->RootCanvas() != nullptr ? canvas->RootCanvas() : canvas;
+            const engine::Camera* camera = root->EventCamera();
+            std::array<engine::Vector3, 4> corners;
+            rect->GetWorldCorners(corners);
+            Vector2 sum;
+            for (const engine::Vector3& corner : corners) {
+                sum = sum + engine::RectTransformUtility::WorldToScreenPoint(camera, corner);
+            }
+            return sum * 0.25f;
+        }
+    }
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    const engine::Vector3 p = camera->WorldToScreenPoint(object->GetTransform()->Position());
+    if (!(p.z > 0.0f)) {
+        return std::nullopt;
+    }
+    return Vector2(p.x, p.y);
+}
+
+bool ScriptRunner::Load(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("Input script " + Quote(file.string()) + " cannot be read");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    LoadText(text.str(), file.string());
+    return true;
+}
+
+void ScriptRunner::LoadText(std::string_view text, std::string_view sourceName)
+{
+    *this = ScriptRunner();
+    source_ = std::string(sourceName);
+    int number = 0;
+    while (!text.empty() && failure_.empty()) {
+        const size_t newline = text.find('\n');
+        const std::string_view raw = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        ++number;
+        const std::string_view line = Trim(WithoutComment(raw));
+        if (line.empty()) {
+            continue;
+        }
+        Line parsed;
+        std::string error;
+        if (!ParseLine(line, number, parsed, error)) {
+            failure_ = source_ + ":" + std::to_string(number) + ": " + error + " (before frame 1)";
+            engine::Log::Error(failure_);
+            return;
+        }
+        lines_.push_back(std::move(parsed));
+    }
+}
+
+bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::string& error) const
+{
+    out.number = number;
+    Words words(text);
+    std::string word;
+    if (!words.Next(word, error)) {
+        return false;
+    }
+    if (!word.empty() && (word.front() == '+' || std::isdigit(static_cast<unsigned char>(word.front())))) {
+        const bool relative = word.front() == '+';
+        if (!ParseNumber(std::string_view(word).substr(relative ? 1 : 0), out.at) || out.at < (relative ? 0 : 1)) {
+            error = relative ? "the frames after " + Quote(word) + " are not a whole number from 0 up"
+                             : "the frame " + Quote(word) + " is not a whole number from 1 up";
+            return false;
+        }
+        out.timing = relative ? Timing::Relative : Timing::Absolute;
+        if (!words.Next(word, error)) {
+            error = error.empty() ? "the line has nothing after its frame" : error;
+            return false;
+        }
+    }
+    const std::string command = word;
+    std::vector<std::string> args;
+    std::vector<bool> quoted;
+    if (Same(command, "log")) {
+        out.op = Op::Log;
+        out.text = std::string(words.Rest());
+        return true;
+    }
+    if (Same(command, "key")) {
+        if (!words.Next(word, error)) {
+            error = error.empty() ? "a key is 'down' or 'up'" : error;
+            return false;
+        }
+        out.op = Op::Key;
+        if (Same(word, "down")) {
+            out.down = true;
+        } else if (!Same(word, "up")) {
+            error = "a key is 'down' or 'up', not " + Quote(word);
+            return false;
+        }
+        const std::string_view name = words.Rest();
+        if (name.empty()) {
+            error = "the key has no name";
+            return false;
+        }
+        if (!engine::KeyCodeFromName(name, out.key) || out.key == engine::KeyCode::None) {
+            error = "there is no key named " + Quote(name);
+            return false;
+        }
+        return true;
+    }
+    while (words.Next(word, error)) {
+        args.push_back(word);
+        quoted.push_back(words.WasQuoted());
+    }
+    if (!error.empty()) {
+        return false;
+    }
+    auto argCount = [&](size_t n, const char* form) {
+        if (args.size() != n) {
+            error = "expected '" + std::string(form) + "'";
+            return false;
+        }
+        return true;
+    };
+    auto state = [&](const std::string& w, bool allowGone) {
+        if (Same(w, "active")) {
+            out.state = State::Active;
+        } else if (Same(w, "inactive")) {
+            out.state = State::Inactive;
+        } else if (allowGone && Same(w, "gone")) {
+            out.state = State::Gone;
+        } else {
+            error = std::string("the state is ") + (allowGone ? "active, inactive or gone" : "active or inactive") +
+                    ", not " + Quote(w);
+            return false;
+        }
+        return true;
+    };
+    auto frames = [&](const std::string& w, int64_t from, int64_t& n) {
+        if (!ParseNumber(std::string_view(w), n) || n < from) {
+            error = "the frames " + Quote(w) + " are not a whole number from " + std::to_string(from) + " up";
+            return false;
+        }
+        return true;
+    };
+
+    if (Same(command, "touch")) {
+        out.op = Op::Touch;
+        if (!argCount(4, "touch began|moved|stationary|ended|cancelled FINGER X Y")) {
+            return false;
+        }
+        const std::string& action = args[0];
+        if (Same(action, "began")) {
+            out.touch = TouchEvent::Down;
+        } else if (Same(action, "moved")) {
+            out.touch = TouchEvent::Move;
+        } else if (Same(action, "stationary")) {
+            out.stationary = true;
+        } else if (Same(action, "ended")) {
+            out.touch = TouchEvent::Up;
+        } else if (Same(action, "cancelled") || Same(action, "canceled")) {
+            out.touch = TouchEvent::Cancel;
+        } else {
+            error = "a touch is began, moved, stationary, ended or cancelled, not " + Quote(action);
+            return false;
+        }
+        if (!ParseNumber(std::string_view(args[1]), out.finger) || out.finger < 0 || out.finger > 63) {
+            error = "the finger " + Quote(args[1]) + " is not a whole number from 0 to 63";
+            return false;
+        }
+        if (!ParseNumber(std::string_view(args[2]), out.x) || !ParseNumber(std::string_view(args[3]), out.y) ||
+            !std::isfinite(out.x) || !std::isfinite(out.y)) {
+            error = "the position " + Quote(args[2] + " " + args[3]) + " is not two numbers";
+            return false;
+        }
+        return true;
+    }
+    if (Same(command, "tap") || Same(command, "press") || Same(command, "release")) {
+        out.op = Same(command, "tap") ? Op::Tap : Same(command, "press") ? Op::Press : Op::Release;
+        if (!argCount(1, (command + " PATH").c_str())) {
+            return false;
+        }
+        out.path = args[0];
+        return true;
+    }
+    if (Same(command, "drag")) {
+        out.op = Op::Drag;
+        if (!argCount(4, "drag PATH DX DY FRAMES")) {
+            return false;
+        }
+        out.path = args[0];
+        if (!ParseNumber(std::string_view(args[1]), out.dx) || !ParseNumber(std::string_view(args[2]), out.dy) ||
+            !std::isfinite(out.dx) || !std::isfinite(out.dy)) {
+            error = "the distance " + Quote(args[1] + " " + args[2]) + " is not two numbers";
+            return false;
+        }
+        return frames(args[3], 1, out.count);
+    }
+    if (Same(command, "wait")) {
+        if (args.size() == 2 && Same(args[0], "frames") && !quoted[0]) {
+            out.op = Op::WaitFrames;
+            return frames(args[1], 0, out.count);
+        }
+        out.op = Op::WaitState;
+        out.count = kDefaultWaitFrames;
+        if (args.size() != 2 && !(args.size() == 4 && Same(args[2], "max"))) {
+            error = "expected 'wait PATH active|inactive|gone [max N]' or 'wait frames N'";
+            return false;
+        }
+        out.path = args[0];
+        return state(args[1], true) && (args.size() == 2 || frames(args[3], 1, out.count));
+    }
+    if (Same(command, "aim")) {
+        out.op = Op::Aim;
+        out.count = kDefaultAimFrames;
+        if (args.empty() || args.size() % 2 == 0) {
+            error = "expected 'aim PATH|tag:NAME [within R] [max N]'";
+            return false;
+        }
+        out.path = args[0];
+        if (out.path.rfind("tag:", 0) == 0) {
+            out.byTag = true;
+            out.path = out.path.substr(4);
+        }
+        if (out.path.empty()) {
+            error = "the aim has no target";
+            return false;
+        }
+        for (size_t i = 1; i + 1 < args.size(); i += 2) {
+            if (Same(args[i], "within")) {
+                if (!ParseNumber(std::string_view(args[i + 1]), out.within) || !(out.within > 0.0f)) {
+                    error = "the radius " + Quote(args[i + 1]) + " is not a number of pixels above 0";
+                    return false;
+                }
+            } else if (Same(args[i], "max")) {
+                if (!frames(args[i + 1], 1, out.count)) {
+                    return false;
+                }
+            } else {
+                error = "expected 'within R' or 'max N', not " + Quote(args[i]);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (Same(command, "expect")) {
+        if (args.size() == 3 && Same(args[1], "text")) {
+            if (!quoted[2]) {
+                error = "the expected text goes in double quotes";
+                return false;
+            }
+            out.op = Op::ExpectText;
+            out.path = args[0];
+            out.text = args[2];
+            return true;
+        }
+        out.op = Op::ExpectState;
+        if (!argCount(2, "expect PATH active|inactive' or 'expect PATH text \"...\"")) {
+            return false;
+        }
+        out.path = args[0];
+        return state(args[1], false);
+    }
+    if (Same(command, "shot")) {
+        out.op = Op::Shot;
+        if (!argCount(1, "shot FILE")) {
+            return false;
+        }
+        out.text = args[0];
+        return true;
+    }
+    if (Same(command, "quit") || Same(command, "exit-now")) {
+        out.op = Same(command, "quit") ? Op::Quit : Op::ExitNow;
+        return argCount(0, command.c_str());
+    }
+    error = "there is no script line " + Quote(command);
+    return false;
+}
+
+std::string ScriptRunner::Position() const
+{
+    if (index_ >= lines_.size()) {
+        return source_ + ": the end";
+    }
+    return source_ + ":" + std::to_string(lines_[index_].number);
+}
+
+void ScriptRunner::FailUnfinished(int64_t frame)
+{
+    if (Failed() || Finished()) {
+        return;
+    }
+    Fail(lines_[index_].number, frame, "the run ended before the script did (--frames)");
+}
+
+std::vector<std::filesystem::path> ScriptRunner::TakeShots()
+{
+    return std::exchange(shots_, {});
+}
+
+bool ScriptRunner::Fail(int line, int64_t frame, const std::string& what)
+{
+    failure_ = source_ + ":" + std::to_string(line) + ": " + what + " (frame " + std::to_string(frame) + ")";
+    engine::Log::Error(failure_);
+    return false;
+}
+
+void ScriptRunner::Apply(int64_t frame)
+{
+    while (!Failed() && !Finished()) {
+        const Line& line = lines_[index_];
+        if (!started_) {
+            int64_t due = ready_;
+            if (line.timing == Timing::Absolute) {
+                if (line.at < ready_) {
+                    Fail(line.number, frame,
+                         "the line is for frame " + std::to_string(line.at) +
+                             ", but the line before it was done at frame " + std::to_string(ready_));
+                    return;
+                }
+                due = line.at;
+            } else if (line.timing == Timing::Relative) {
+                due = ready_ + line.at;
+            }
+            if (due > frame) {
+                return;
+            }
+            started_ = true;
+            progress_ = Progress();
+            progress_.start = frame;
+        }
+        const Step step = Run(line, frame);
+        if (step != Step::Done) {
+            return; // running on next frame, or failed
+        }
+        started_ = false;
+        ready_ = frame;
+        ++index_;
+    }
+}
+
+int ScriptRunner::FreeFinger() const
+{
+    int finger = 0;
+    while (fingers_.count(finger) != 0) {
+        ++finger;
+    }
+    return finger;
+}
+
+void ScriptRunner::Feed(int finger, TouchEvent event, Vector2 at)
+{
+    engine::input::FeedTouch(finger, event, at.x, at.y);
+    if (event == TouchEvent::Up || event == TouchEvent::Cancel) {
+        fingers_.erase(finger);
+        pressed_.erase(std::remove(pressed_.begin(), pressed_.end(), finger), pressed_.end());
+    } else {
+        fingers_[finger] = at;
+    }
+}
+
+bool ScriptRunner::TouchPoint(const Line& line, int64_t frame, Vector2& point)
+{
+    const std::vector<GameObject*> matches = FindScriptObjects(line.path);
+    if (matches.empty()) {
+        return Fail(line.number, frame, "no object " + Quote(line.path));
+    }
+    GameObject* object = FirstActive(matches);
+    if (object == nullptr) {
+        return Fail(line.number, frame, Quote(line.path) + " is inactive");
+    }
+    const std::optional<Vector2> at = ScreenPointOf(object);
+    if (!at) {
+        return Fail(line.number, frame, Quote(line.path) + " is not in view");
+    }
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    if (at->x < 0.0f || at->y < 0.0f || at->x > width || at->y > height) {
+        return Fail(line.number, frame, Quote(line.path) + " is off the screen at " + Pixels(*at));
+    }
+    point = *at;
+    return true;
+}
+
+ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
+{
+    switch (line.op) {
+    case Op::Touch:
+        return RunTouch(line, frame);
+    case Op::Key:
+        engine::input::FeedKey(line.key, line.down);
+        return Step::Done;
+    case Op::Tap:
+    case Op::Press:
+    case Op::Release:
+    case Op::Drag:
+        return RunNamedTouch(line, frame);
+    case Op::Aim:
+        return RunAim(line, frame);
+    case Op::WaitFrames:
+        return frame >= progress_.start + line.count ? Step::Done : Step::Running;
+    case Op::WaitState:
+    case Op::ExpectState: {
+        const std::vector<GameObject*> matches = FindScriptObjects(line.path);
+        const bool active = FirstActive(matches) != nullptr;
+        const bool holds = line.state == State::Gone     ? matches.empty()
+                           : line.state == State::Active ? active
+                                                         : !matches.empty() && !active;
+        if (holds) {
+            return Step::Done;
+        }
+        const std::string now = matches.empty() ? "there is no such object"
+                                : active        ? "it is active"
+                                                : "it is inactive";
+        const char* wanted = line.state == State::Gone ? "gone" : line.state == State::Active ? "active" : "inactive";
+        if (line.op == Op::ExpectState) {
+            if (matches.empty()) {
+                Fail(line.number, frame, "no object " + Quote(line.path));
+            } else {
+                Fail(line.number, frame, "expected " + Quote(line.path) + " " + wanted + ", but " + now);
+            }
+            return Step::Failed;
+        }
+        if (frame - progress_.start >= line.count) {
+            Fail(line.number, frame,
+                 "waited " + std::to_string(line.count) + " frames for " + Quote(line.path) + " to be " + wanted +
+                     ", but " + now);
+            return Step::Failed;
+        }
+        return Step::Running;
+    }
+    case Op::ExpectText: {
+        const std::vector<GameObject*> matches = FindScriptObjects(line.path);
+        if (matches.empty()) {
+            Fail(line.number, frame, "no object " + Quote(line.path));
+            return Step::Failed;
+        }
+        GameObject* object = FirstActive(matches) != nullptr ? FirstActive(matches) : matches.front();
+        const std::optional<std::string> text = TextOf(object);
+        if (!text) {
+            Fail(line.number, frame, Quote(line.path) + " shows no text");
+            return Step::Failed;
+        }
+        if (*text != line.text) {
+            Fail(line.number, frame,
+                 "expected " + Quote(line.path) + " to read \"" + line.text + "\", but it reads \"" + *text + "\"");
+            return Step::Failed;
+        }
+        return Step::Done;
+    }
+    case Op::Shot:
+        shots_.push_back(line.text);
+        return Step::Done;
+    case Op::Log:
+        engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + line.text + " (frame " +
+                          std::to_string(frame) + ")");
+        return Step::Done;
+    case Op::Quit:
+        engine::Application::Quit();
+        ended_ = true;
+        return Step::Done;
+    case Op::ExitNow:
+        exitNow_ = true;
+        ended_ = true;
+        return Step::Done;
+    }
+    return Step::Done;
+}
+
+ScriptRunner::Step ScriptRunner::RunTouch(const Line& line, int64_t frame)
+{
+    const auto it = fingers_.find(line.finger);
+    const std::string finger = "finger " + std::to_string(line.finger);
+    if (!line.stationary && line.touch == TouchEvent::Down) {
+        if (it != fingers_.end()) {
+            Fail(line.number, frame, finger + " is already down");
+            return Step::Failed;
+        }
+    } else if (it == fingers_.end()) {
+        Fail(line.number, frame, finger + " is not down");
+        return Step::Failed;
+    }
+    if (line.stationary) {
+        if (it->second.x != line.x || it->second.y != line.y) {
+            engine::Log::Warning(source_ + ":" + std::to_string(line.number) + ": " + finger + " is at " +
+                                 Pixels(it->second) + ", not " + Pixels(Vector2(line.x, line.y)) +
+                                 "; it stays where it is");
+        }
+        return Step::Done;
+    }
+    Feed(line.finger, line.touch, Vector2(line.x, line.y));
+    return Step::Done;
+}
+
+ScriptRunner::Step ScriptRunner::RunNamedTouch(const Line& line, int64_t frame)
+{
+    Progress& p = progress_;
+    const int64_t step = frame - p.start;
+    if (step == 0) {
+        if (!TouchPoint(line, frame, p.from)) {
+            return Step::Failed;
+        }
+        if (line.op == Op::Release) {
+            if (pressed_.empty()) {
+                Fail(line.number, frame, "no finger is held by 'press'");
+                return Step::Failed;
+            }
+            Feed(pressed_.back(), TouchEvent::Up, p.from);
+            return Step::Running;
+        }
+        p.finger = FreeFinger();
+        Feed(p.finger, TouchEvent::Down, p.from);
+        if (line.op == Op::Press) {
+            pressed_.push_back(p.finger);
+        }
+        p.to = p.from + Vector2(line.dx, line.dy);
+        return Step::Running;
+    }
+    switch (line.op) {
+    case Op::Tap:
+        if (step == 1) {
+            Feed(p.finger, TouchEvent::Up, p.from);
+            return Step::Running;
+        }
+        return Step::Done;
+    case Op::Drag:
+        if (step <= line.count) {
+            const float t = static_cast<float>(step) / static_cast<float>(line.count);
+            Feed(p.finger, TouchEvent::Move, p.from + (p.to - p.from) * t);
+            return Step::Running;
+        }
+        if (step == line.count + 1) {
+            Feed(p.finger, TouchEvent::Up, p.to);
+            return Step::Running;
+        }
+        return Step::Done;
+    default: // press and release: done the frame after their touch
+        return Step::Done;
+    }
+}
+
+ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
+{
+    Progress& p = progress_;
+    const std::optional<Vector2> crosshair = Crosshair();
+    if (!crosshair) {
+        Fail(line.number, frame, "there is no main camera to aim with");
+        return Step::Failed;
+    }
+    if (p.phase == 2) {
+        return Step::Done; // the own finger was lifted in the frame before
+    }
+    // The target: the match nearest the crosshair of those in front of the camera.
+    const std::vector<GameObject*> matches =
+        line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
+    std::optional<Vector2> target;
+    bool anyActive = false;
+    for (GameObject* object : matches) {
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        anyActive = true;
+        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        if (!at) {
+            continue;
+        }
+        const Vector2 point = *at;
+        if (!target || Vector2::Distance(point, *crosshair) < Vector2::Distance(*target, *crosshair)) {
+            target = point;
+        }
+    }
+    const std::string name = line.byTag ? "tag:" + line.path : Quote(line.path);
+    if (!anyActive) {
+        Fail(line.number, frame, "nothing to aim at: no active object " + name);
+        return Step::Failed;
+    }
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    // Behind the camera: turn sideways at full speed.
+    const Vector2 error = target ? *target - *crosshair : Vector2(width, 0.0f);
+    const float distance = error.Magnitude();
+    if (p.finger < 0 || fingers_.count(p.finger) == 0) {
+        // A finger held by `press` turns the view and stays down; else the aim puts one down at the centre
+        // (also when it is aimed already: lifting it is the shot of a weapon that fires on release).
+        if (!pressed_.empty()) {
+            p.finger = pressed_.back();
+            p.ownFinger = false;
+        } else {
+            p.finger = FreeFinger();
+            p.ownFinger = true;
+            Feed(p.finger, TouchEvent::Down, Vector2(width * 0.5f, height * 0.5f));
+            p.lastError = error;
+            p.lastMove = Vector2();
+            return Step::Running;
+        }
+    }
+    if (target && distance <= line.within) {
+        if (p.ownFinger && p.finger >= 0) {
+            Feed(p.finger, TouchEvent::Up, fingers_[p.finger]);
+            p.phase = 2;
+            return Step::Running;
+        }
+        return Step::Done;
+    }
+    if (frame - p.start >= line.count) {
+        Fail(line.number, frame,
+             target ? "aimed " + std::to_string(line.count) + " frames at " + name + ", still " +
+                          std::to_string(std::lround(distance)) + " px from the crosshair"
+                    : "aimed " + std::to_string(line.count) + " frames at " + name + ", still behind the camera");
+        return Step::Failed;
+    }
+    // How far the target moved for the finger's last move gives the view's response, axis by axis.
+    for (int axis = 0; axis < 2; ++axis) {
+        const float moved = axis == 0 ? p.lastMove.x : p.lastMove.y;
+        const float change = axis == 0 ? error.x - p.lastError.x : error.y - p.lastError.y;
+        float& gain = axis == 0 ? p.gain.x : p.gain.y;
+        if (target && std::fabs(moved) >= 2.0f) {
+            float observed = -change / moved;
+            if (std::fabs(observed) >= 0.05f) {
+                observed = std::clamp(observed, -20.0f, 20.0f);
+                gain = (observed > 0.0f) == (gain > 0.0f) ? 0.5f * gain + 0.5f * observed : observed;
+            }
+        }
+    }
+    constexpr float kDamping = 0.6f;
+    constexpr float kMaxStep = 60.0f;
+    Vector2 move(std::clamp(error.x * kDamping / p.gain.x, -kMaxStep, kMaxStep),
+                 std::clamp(error.y * kDamping / p.gain.y, -kMaxStep, kMaxStep));
+    const Vector2 at = fingers_[p.finger];
+    Vector2 next(std::clamp(at.x + move.x, 1.0f, width - 1.0f), std::clamp(at.y + move.y, 1.0f, height - 1.0f));
+    if ((next - at).Magnitude() < 0.5f && p.ownFinger) {
+        // At the screen's edge: the own finger is put down again at the centre.
+        Feed(p.finger, TouchEvent::Up, at);
+        p.finger = -1;
+        p.lastMove = Vector2();
+        p.lastError = error;
+        return Step::Running;
+    }
+    Feed(p.finger, TouchEvent::Move, next);
+    p.lastMove = next - at;
+    p.lastError = error;
+    return Step::Running;
+}
+
+} // namespace app

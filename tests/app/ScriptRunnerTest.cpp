@@ -1,0 +1,380 @@
+// The game's input scripts in a small scene built here: lines that cannot be read, object paths, the frames lines
+// run at, named touches at the centre of their objects, waits and expectations with the faults they report, and the
+// closed-loop aim turning a view that answers drags.
+
+#include "app/ScriptRunner.h"
+
+#include "engine/base/Quaternion.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/resources/Setup.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+/// Turns its object by the drags of the first finger, as the battle's view does: yaw with x, pitch with y, within
+/// limits.
+class DragTurner : public engine::Behaviour
+{
+public:
+    float degreesPerPixel = 0.15f;
+    float yawLimit = 60.0f;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    void Update() override
+    {
+        if (engine::Input::TouchCount() == 0) {
+            return;
+        }
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        yaw = std::clamp(yaw + touch.deltaPosition.x * degreesPerPixel, -yawLimit, yawLimit);
+        pitch = std::clamp(pitch - touch.deltaPosition.y * degreesPerPixel, -60.0f, 60.0f);
+        GetTransform()->SetRotation(engine::Quaternion::Euler(pitch, yaw, 0.0f));
+    }
+};
+
+/// Shows its object `after` frames into the run.
+class LateShow : public engine::Behaviour
+{
+public:
+    GameObject* target = nullptr;
+    int after = 0;
+    int frames = 0;
+    void Update() override
+    {
+        if (++frames == after && target != nullptr) {
+            target->SetActive(true);
+        }
+    }
+};
+
+/// One observed touch: the frame, the finger's phase and where.
+struct Seen
+{
+    int64_t frame;
+    engine::TouchPhase phase;
+    Vector2 at;
+};
+
+class ScriptRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        script_ = app::ScriptRunner();
+        seen_.clear();
+        engine::input::Reset();
+        engine::input::SetScreenSize(540, 960);
+        engine::Screen::Reset();
+        engine::Screen::SetSize(540, 960);
+        runtime_ = std::make_unique<engine::Runtime>();
+        engine::SetupResources(*runtime_, TARNWOOD_GAME_ASSETS);
+        engine::SetupRendering(*runtime_, engine::CreateNullRenderDevice());
+
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->AddComponent<engine::Camera>();
+        turner_ = cameraObject->AddComponent<DragTurner>();
+
+        // An overlay canvas: its units are screen pixels. The button's centre is at (400, 300).
+        GameObject* ui = GameObject::CreateWithRectTransform("UI");
+        ui->AddComponent<engine::Canvas>();
+        GameObject* panel = GameObject::CreateWithRectTransform("Panel", ui->GetTransform());
+        panel->GetRectTransform()->SetAnchorMin(Vector2(0, 0));
+        panel->GetRectTransform()->SetAnchorMax(Vector2(1, 1));
+        panel->GetRectTransform()->SetSizeDelta(Vector2(0, 0));
+        button_ = Rect("Button(Clone)", panel, Vector2(400, 300), Vector2(120, 60));
+        GameObject* label = GameObject::CreateWithRectTransform("Label", button_->GetTransform());
+        label->AddComponent<engine::Text>()->SetText("Start");
+        popup_ = Rect("Popup", ui, Vector2(270, 480), Vector2(300, 200));
+        GameObject* popupLabel = GameObject::CreateWithRectTransform("Label", popup_->GetTransform());
+        popupLabel->AddComponent<engine::Text>()->SetText("Hello \"you\"");
+        popup_->SetActive(false);
+        auto* show = ui->AddComponent<LateShow>();
+        show->target = popup_;
+        show->after = 19;             // shown in frame 20 of a script (the set-up runs a frame)
+        runtime_->Step(1.0f / 30.0f); // the canvas takes the screen's size
+    }
+    void TearDown() override
+    {
+        runtime_.reset();
+        engine::Screen::Reset();
+        engine::input::Reset();
+    }
+
+    /// A fresh scene for another script.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    /// A UI object of `size` centred at screen point `centre`.
+    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 centre, Vector2 size)
+    {
+        GameObject* go = GameObject::CreateWithRectTransform(name, parent->GetTransform());
+        engine::RectTransform* rt = go->GetRectTransform();
+        rt->SetAnchorMin(Vector2(0, 0));
+        rt->SetAnchorMax(Vector2(0, 0));
+        rt->SetPivot(Vector2(0.5f, 0.5f));
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(centre);
+        return go;
+    }
+
+    /// A 3D object `distance` in front of the camera's start, turned by yaw and pitch degrees.
+    GameObject* Target(const std::string& name, float yaw, float pitch, const std::string& tag = "Untagged")
+    {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(tag);
+        go->GetTransform()->SetPosition(engine::Quaternion::Euler(pitch, yaw, 0.0f) * (Vector3::forward * 10.0f));
+        return go;
+    }
+
+    /// Runs frames 1..frames (or until the script stops or finishes), recording finger 0's touches.
+    void Play(const std::string& text, int64_t frames)
+    {
+        script_.LoadText(text, "test.input");
+        for (frame_ = 1; frame_ <= frames && !script_.Failed(); ++frame_) {
+            script_.Apply(frame_);
+            engine::input::BeginFrame(1.0f / 30.0f);
+            for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+                const engine::Touch t = engine::Input::GetTouch(i);
+                if (t.phase != engine::TouchPhase::Stationary) {
+                    seen_.push_back({frame_, t.phase, t.position});
+                }
+            }
+            runtime_->Step(1.0f / 30.0f);
+        }
+    }
+
+    /// The frames where finger phases were seen, as "frame:phase" words.
+    std::vector<std::string> Timeline() const
+    {
+        std::vector<std::string> out;
+        for (const Seen& s : seen_) {
+            out.push_back(std::to_string(s.frame) + ":" + std::string(engine::EnumName(s.phase)));
+        }
+        return out;
+    }
+
+    std::unique_ptr<engine::Runtime> runtime_;
+    DragTurner* turner_ = nullptr;
+    GameObject* button_ = nullptr;
+    GameObject* popup_ = nullptr;
+    app::ScriptRunner script_;
+    std::vector<Seen> seen_;
+    int64_t frame_ = 0;
+};
+
+TEST_F(ScriptRunnerTest, ALineThatCannotBeReadStopsTheScriptBeforeTheFirstFrame)
+{
+    struct Case
+    {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tap", "expected 'tap PATH'"},
+        {"5 touch began 0 1", "expected 'touch"},
+        {"0 key down A", "the frame '0' is not a whole number from 1 up"},
+        {"+x tap A", "the frames after '+x'"},
+        {"12", "nothing after its frame"},
+        {"key press A", "a key is 'down' or 'up'"},
+        {"key down Nokey", "there is no key named 'Nokey'"},
+        {"wait A sleeping", "the state is active, inactive or gone"},
+        {"wait A active max 0", "from 1 up"},
+        {"wait frames -1", "from 0 up"},
+        {"expect A gone", "the state is active or inactive"},
+        {"expect A text Start", "the expected text goes in double quotes"},
+        {"expect A text \"open", "the quote is not closed"},
+        {"drag A 10 0 0", "from 1 up"},
+        {"aim tag:", "the aim has no target"},
+        {"aim A within 0", "not a number of pixels above 0"},
+        {"aim A closely 4", "expected 'within R' or 'max N'"},
+        {"quit now", "expected 'quit'"},
+        {"jump A", "there is no script line 'jump'"},
+    };
+    for (const Case& c : cases) {
+        app::ScriptRunner script;
+        script.LoadText(std::string("# a comment\n") + c.line + "\nquit\n", "bad.input");
+        ASSERT_TRUE(script.Failed()) << c.line;
+        EXPECT_EQ(script.Failure().rfind("bad.input:2: ", 0), 0u) << script.Failure();
+        EXPECT_NE(script.Failure().find(c.reason), std::string::npos) << c.line << " -> " << script.Failure();
+        EXPECT_NE(script.Failure().find("(before frame 1)"), std::string::npos) << script.Failure();
+    }
+}
+
+TEST_F(ScriptRunnerTest, PathsWalkFromARootOrMatchAtAnyDepthWithCopiesOptional)
+{
+    struct Case
+    {
+        const char* path;
+        size_t matches;
+    };
+    const Case cases[] = {
+        {"UI/Panel/Button", 1},        // the "(Clone)" suffix is optional
+        {"UI/Panel/Button(Clone)", 1}, // and may be written
+        {"**/Label", 2},               // at any depth, inactive ones too
+        {"**/Button/Label", 1},        // a path below the first name
+        {"**/UI", 1},                  // roots match at any depth too
+        {"Panel/Button", 0},           // without "**/" a path starts at a root
+        {"UI/Button", 0},              // and walks every level
+        {"UI//Button", 0},             // an empty name matches nothing
+        {"UI/Panel/Butto", 0},         // names match whole
+        {"**/Popup/Label(Clone)", 0},  // the suffix is not taken off a name that lacks it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::FindScriptObjects(c.path).size(), c.matches) << c.path;
+    }
+    const std::optional<Vector2> centre = app::ScreenPointOf(button_);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 400.0f, 0.5f);
+    EXPECT_NEAR(centre->y, 300.0f, 0.5f);
+}
+
+TEST_F(ScriptRunnerTest, LinesRunAtTheirFramesAfterThePreviousLineAndNamedTouchesHitTheCentre)
+{
+    Play("10 touch began 0 5 5\n"
+         "+3 touch ended 0 5 5\n"
+         "+2 tap UI/Panel/Button\n"  // down at 15, up at 16, done at 17
+         "drag **/Button 40 -20 4\n" // down at 17, moves 18..21, up at 22, done at 23
+         "+1 press **/Button\n"      // down at 24, done at 25
+         "release UI/Popup\n"        // up at 25 over the popup (shown from frame 20)
+         "30 quit\n",
+         40);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+    const std::vector<std::string> expected = {"10:Began", "13:Ended", "15:Began", "16:Ended", "17:Began", "18:Moved",
+                                               "19:Moved", "20:Moved", "21:Moved", "22:Ended", "24:Began", "25:Ended"};
+    EXPECT_EQ(Timeline(), expected);
+    ASSERT_EQ(seen_.size(), expected.size());
+    EXPECT_EQ(seen_[2].at, Vector2(400, 300)) << "the tap at the button's centre";
+    EXPECT_EQ(seen_[3].at, Vector2(400, 300));
+    EXPECT_EQ(seen_[5].at, Vector2(410, 295)) << "a quarter of the drag";
+    EXPECT_EQ(seen_[9].at, Vector2(440, 280)) << "the drag's end";
+    EXPECT_EQ(seen_[11].at, Vector2(270, 480)) << "released over the popup";
+    EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(ScriptRunnerTest, WaitsAndExpectationsHoldOrStopTheScriptNamingLineAndFrame)
+{
+    Play("wait UI/Popup active max 30\n"
+         "expect UI/Popup active\n"
+         "expect **/Popup/Label text \"Hello \\\"you\\\"\"\n"
+         "expect UI/Panel/Button text \"Start\"\n"
+         "wait **/Nothing gone\n"
+         "log all seen\n",
+         40);
+    EXPECT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+
+    struct Case
+    {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"wait UI/Popup active max 5\n", "test.input:1: waited 5 frames for 'UI/Popup' to be active, but it is "
+                                         "inactive (frame 6)"},
+        {"+2 expect UI/Popup active\n", "test.input:1: expected 'UI/Popup' active, but it is inactive (frame 3)"},
+        {"expect UI/Panel/Button inactive\n", "expected 'UI/Panel/Button' inactive, but it is active (frame 1)"},
+        {"expect UI/Panel/Button text \"Stop\"\n", "to read \"Stop\", but it reads \"Start\" (frame 1)"},
+        {"expect \"Main Camera\" text \"x\"\n", "'Main Camera' shows no text"},
+        {"\n\nexpect UI/Missing active\n", "test.input:3: no object 'UI/Missing' (frame 1)"},
+        {"tap UI/Missing\n", "no object 'UI/Missing' (frame 1)"},
+        {"tap UI/Popup\n", "'UI/Popup' is inactive (frame 1)"},
+        {"wait UI/Panel gone max 3\n", "to be gone, but it is active (frame 4)"},
+        {"release UI/Panel/Button\n", "no finger is held by 'press'"},
+        {"3 touch moved 0 1 1\n", "finger 0 is not down (frame 3)"},
+        {"touch began 1 1 1\n+1 touch began 1 2 2\n", "test.input:2: finger 1 is already down (frame 2)"},
+        {"wait frames 10\n5 tap UI/Panel\n", "test.input:2: the line is for frame 5, but the line before it was "
+                                             "done at frame 11"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Play(c.script, 40);
+        ASSERT_TRUE(script_.Failed()) << c.script;
+        EXPECT_NE(script_.Failure().find(c.failure), std::string::npos) << c.script << " -> " << script_.Failure();
+    }
+}
+
+TEST_F(ScriptRunnerTest, ARunThatEndsFirstIsAFaultOfTheLineStillRunning)
+{
+    Play("wait frames 3\nwait frames 100\n", 10);
+    EXPECT_FALSE(script_.Failed());
+    script_.FailUnfinished(10);
+    EXPECT_EQ(script_.Failure(), "test.input:2: the run ended before the script did (--frames) (frame 10)");
+}
+
+TEST_F(ScriptRunnerTest, AimTurnsTheViewUntilTheNearestTargetSitsOnTheCrosshair)
+{
+    GameObject* near = Target("Near", 25.0f, -10.0f, "Enemy");
+    Target("Far", -50.0f, 5.0f, "Enemy");
+    Play("aim tag:Enemy within 4 max 60\nlog aimed\n", 80);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    ASSERT_TRUE(script_.Finished());
+    const std::optional<Vector2> point = app::ScreenPointOf(near);
+    ASSERT_TRUE(point);
+    EXPECT_LE(Vector2::Distance(*point, Vector2(270, 480)), 4.0f);
+    EXPECT_NEAR(turner_->yaw, 25.0f, 1.0f);
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.front().phase, engine::TouchPhase::Began);
+    EXPECT_EQ(seen_.back().phase, engine::TouchPhase::Ended) << "the aim's own finger is lifted";
+
+    // Aimed already: the own finger still goes down and up at the centre (the shot of a weapon firing on release).
+    Restart();
+    Target("Ahead", 0.0f, 0.0f);
+    Play("aim Ahead\n", 10);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_EQ(Timeline(), (std::vector<std::string>{"1:Began", "2:Ended"}));
+    EXPECT_EQ(turner_->yaw, 0.0f);
+}
+
+TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRunsOut)
+{
+    Target("Crate", -30.0f, 8.0f);
+    turner_->degreesPerPixel = 0.4f;
+    Play("press UI/Panel/Button\naim **/Crate within 3\n", 40);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    ASSERT_TRUE(script_.Finished());
+    EXPECT_NEAR(turner_->yaw, -30.0f, 1.0f);
+    EXPECT_NEAR(turner_->pitch, 8.0f, 1.0f);
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.front().phase, engine::TouchPhase::Began);
+    EXPECT_EQ(
+        std::count_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.phase != engine::TouchPhase::Moved; }),
+        1)
+        << "the pressed finger turned the view and is still down";
+    EXPECT_EQ(engine::Input::TouchCount(), 1);
+
+    // The view turns at most 60 degrees: a target behind it is never reached.
+    Restart();
+    Target("Behind", 150.0f, 0.0f);
+    Play("aim Behind max 40\n", 60);
+    ASSERT_TRUE(script_.Failed());
+    EXPECT_NE(script_.Failure().find("test.input:1: aimed 40 frames at 'Behind', still"), std::string::npos)
+        << script_.Failure();
+}
+
+} // namespace

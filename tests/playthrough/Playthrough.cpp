@@ -1,0 +1,192 @@
+// The end-to-end chain: the game played as a player would, from an empty data folder, by the scripts of this
+// folder, one step a test. Each step starts from a copy of the folder the step before it left (its checkpoint), so a
+// step re-runs alone once its checkpoint exists. Every run is headless without rendering, on seed 7, on a device
+// clock started at a given time, with no network time server; its log may hold no error or exception line beyond
+// the allow-list below. After a step its record is checked, then a short second run from a copy of its folder goes
+// to the lobby and quits: that record equals the step's apart from the time stamps a launch and a quit write.
+//
+// Folders, logs and printed records: <build>/playthrough/<step>/, <step>.log, <step>.json (and <step>.again...).
+
+#include "tests/app/ScriptedRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using scriptedrun::Count;
+using scriptedrun::Execute;
+using scriptedrun::RunOutput;
+using Json = nlohmann::ordered_json;
+
+/// Error and exception lines a run may log, each by a part of its text, with the reason it is accepted.
+const std::vector<std::pair<std::string, std::string>> kAllowedLines = {};
+
+/// The fields a launch and a quit stamp with the clock: they differ between two runs of one folder.
+const std::vector<std::string> kStamps = {"loginTime", "leaveTime"};
+
+struct Step
+{
+    std::string name;     // its folder, log and record
+    std::string from;     // the checkpoint it starts from; empty: an empty folder
+    std::string script;   // in tests/playthrough/
+    std::string utcStart; // where the device clock starts
+    std::string later;    // where it starts for the second run
+};
+
+std::filesystem::path Root()
+{
+    return std::filesystem::path(TARNWOOD_BINARY_DIR) / "playthrough";
+}
+
+/// One run of the game on `folder`, its output also written to `log`.
+RunOutput Play(const std::filesystem::path& folder, const std::string& script, const std::string& utcStart,
+               const std::filesystem::path& log)
+{
+    const std::string command = std::string("env SDL_AUDIODRIVER=dummy TZ=UTC LANG=en_US.UTF-8 '") + TARNWOOD_EXE +
+                                "' --assets '" + TARNWOOD_GAME_ASSETS + "' --no-render --seed 7 --utc-start " +
+                                utcStart + " --ntp-host 127.0.0.1 --data-dir '" + folder.string() + "' --input '" +
+                                TARNWOOD_SOURCE_DIR + "/tests/playthrough/" + script + "'";
+    RunOutput run = Execute(command);
+    std::ofstream(log, std::ios::trunc) << run.output;
+    return run;
+}
+
+/// The error and exception lines of an output that the allow-list does not accept.
+std::vector<std::string> UnexpectedLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end;
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("[Error]", 0) != 0 && line.rfind("[Exception]", 0) != 0) {
+            continue;
+        }
+        bool allowed = false;
+        for (const auto& [part, reason] : kAllowedLines) {
+            allowed = allowed || line.find(part) != std::string::npos;
+        }
+        if (!allowed) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+/// The record of a folder as saveprint prints it; `clean` says whether it read without a warning.
+Json Record(const std::filesystem::path& folder, bool& clean)
+{
+    const RunOutput print =
+        Execute(std::string("{ '") + TARNWOOD_SAVEPRINT + "' --data-dir '" + folder.string() + "' 2>/dev/null; }");
+    clean = print.exitCode == 0;
+    return Json::parse(print.output, nullptr, false);
+}
+
+Json WithoutStamps(Json record)
+{
+    for (const std::string& field : kStamps) {
+        record.erase(field);
+    }
+    return record;
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+/// Plays a step into its folder and checks what every step must hold; the run and the record come back.
+void RunStep(const Step& step, RunOutput& run, Json& record)
+{
+    const std::filesystem::path folder = Root() / step.name;
+    std::filesystem::remove_all(folder);
+    if (step.from.empty()) {
+        std::filesystem::create_directories(folder);
+    } else {
+        ASSERT_TRUE(std::filesystem::is_directory(Root() / step.from))
+            << "the checkpoint " << step.from << " is missing: run its step first";
+        CopyFolder(Root() / step.from, folder);
+    }
+    run = Play(folder, step.script, step.utcStart, Root() / (step.name + ".log"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedLines(run.output), std::vector<std::string>()) << "see " << step.name << ".log";
+    bool clean = false;
+    record = Record(folder, clean);
+    ASSERT_TRUE(record.is_object()) << "no record in " << folder;
+    EXPECT_TRUE(clean) << "the record loads with a warning";
+    std::ofstream(Root() / (step.name + ".json"), std::ios::trunc) << record.dump(2) << '\n';
+
+    // The second run, later, on a copy: to the lobby and out again.
+    const std::filesystem::path again = Root() / (step.name + ".again");
+    CopyFolder(folder, again);
+    const RunOutput second = Play(again, "Lobby.input", step.later, Root() / (step.name + ".again.log"));
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(UnexpectedLines(second.output), std::vector<std::string>()) << "see " << step.name << ".again.log";
+    const Json reloaded = Record(again, clean);
+    EXPECT_TRUE(clean) << "the record of the second run loads with a warning";
+    EXPECT_EQ(WithoutStamps(reloaded), WithoutStamps(record)) << "the second run changed the record";
+}
+
+/// The record's tutorial steps done.
+std::vector<int> GuidesDone(const Json& record)
+{
+    std::vector<int> done;
+    for (const Json& guide : record["hadGuideIds"]) {
+        if (guide["isComplete"].get<bool>()) {
+            done.push_back(guide["guideType"].get<int>());
+        }
+    }
+    return done;
+}
+
+const Step kNewPlayer{"1-new-player", "", "NewPlayer.input", "2026-01-05T08:00:00Z", "2026-01-05T09:00:00Z"};
+
+TEST(Chain, NewPlayer)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kNewPlayer, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen : {"NewPlayer.input:5: the loading page", "NewPlayer.input:7: the lobby",
+                             "NewPlayer.input:10: the first stage"}) {
+        EXPECT_NE(run.output.find(seen), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << "the tutorial starts the first stage once";
+    EXPECT_EQ(GuidesDone(record), std::vector<int>{101});
+    EXPECT_EQ(record["currentStageNum"], 1);
+    EXPECT_EQ(record["passLv_ach"], 0);
+    EXPECT_EQ(record["firstLoginTime"], record["loginTime"]) << "a new player, created at the start time";
+}
+
+TEST(Chain, NewPlayerTwiceGivesEqualRecords)
+{
+    Json records[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::filesystem::path folder = Root() / ("1-new-player.repeat" + std::to_string(i));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const RunOutput run = Play(folder, kNewPlayer.script, kNewPlayer.utcStart,
+                                   Root() / ("1-new-player.repeat" + std::to_string(i) + ".log"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        bool clean = false;
+        records[i] = Record(folder, clean);
+        ASSERT_TRUE(records[i].is_object());
+    }
+    EXPECT_EQ(records[0], records[1]);
+}
+
+} // namespace
