@@ -194,6 +194,9 @@ void EnemyCtrl::StartWave()
     }
     GameCtrl& game = GameCtrl::Instance();
     const int total = WaveTotal(_currentWave);
+    engine::Log::Info("Wave " + std::to_string(_currentWave + 1) + " of " + std::to_string(_maxWave + 1) +
+                      " of stage " + std::to_string(game.GameModel().CurrentStageId) +
+                      " starts: " + std::to_string(total) + " enemies.");
     game.SetCurWave(_currentWave + 1);
     game.SetCurWaveMaxEnemyNum(total);
     game.SetCurWaveKillEnemyNum(std::max(0, total - RestOf(_currentWave)));

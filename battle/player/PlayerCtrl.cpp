@@ -15,6 +15,7 @@
 #include "platform/assets/PrefabPath.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Tarnwood {
 
@@ -110,6 +111,8 @@ void PlayerCtrl::StartBehavior()
     if (_unplayable || player == nullptr) {
         return;
     }
+    engine::Log::Info("Stage " + std::to_string(GameCtrl::Instance().GameModel().CurrentStageId) + " starts on " +
+                      std::to_string(_pathNodeList.size()) + " path nodes.");
     player->StartMotion();
     player->StartFirstNode(_currentNode.Get());
 }
