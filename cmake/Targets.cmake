@@ -100,7 +100,8 @@ endfunction()
 set(TARNWOOD_GL_CONTEXT_TESTS
     "GlScene.*:GlSprites.*:GlUiTest.*:DemoScreenTest.*:DemoEffectTest.*:CameraDemoTest.PicturesOf*"
     ":FrameworkScreenTest.*:CoinFlightScreenTest.*:TextureScaleGlTest.*:ScreenShotTest.*:SpotlightPixelsTest.*"
-    ":MainPagePixelsTest.*:ProgressionPicturesTest.*:WeaponScreensPicturesTest.*:ShopPixelsTest.*")
+    ":MainPagePixelsTest.*:ProgressionPicturesTest.*:WeaponScreensPicturesTest.*:ShopPixelsTest.*"
+    ":BattlePicturesTest.*:LobbyPreviewPixelsTest.*:TaskPicturesTest.*")
 string(JOIN "" TARNWOOD_GL_CONTEXT_TESTS ${TARNWOOD_GL_CONTEXT_TESTS})
 
 # tarnwood_bench(<name> SOURCES <files...> LIBS <targets...>)
