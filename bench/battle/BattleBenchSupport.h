@@ -39,6 +39,8 @@
 #include "game/rules/WeaponCtrl.h"
 #include "game/services/NetworkClock.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -63,6 +65,16 @@ inline void Step(engine::Runtime& runtime)
 {
     engine::input::BeginFrame(kDt);
     runtime.Step(kDt);
+}
+
+/// The baseline of every battle frame benchmark: the same runtime with nothing in its scene.
+inline void BM_EmptyFrame(benchmark::State& state)
+{
+    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
+    runtime->StepFrames(3, kDt);
+    for (auto _ : state) {
+        Step(*runtime);
+    }
 }
 
 // The tables and a fresh player record in `dataDir`, as the launch reads them.

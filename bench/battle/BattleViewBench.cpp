@@ -111,13 +111,5 @@ BENCHMARK(BM_BattleViewFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_BattleViewFrame", "battle view frame", "the view's");
-    return 0;
+    return bench::RunFrameBudget(argc, argv, "BM_EmptyFrame", "BM_BattleViewFrame", "battle view frame", "the view's");
 }

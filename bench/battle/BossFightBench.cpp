@@ -38,14 +38,6 @@ using namespace battlebench;
 constexpr int kBossStage = 12;
 constexpr int kWalker = 1;
 
-void BM_EmptyFrame(benchmark::State& state)
-{
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    runtime->StepFrames(3, kDt);
-    for (auto _ : state) {
-        Step(*runtime);
-    }
-}
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // A spawn node of one walker standing at `at` (it attacks from there).
@@ -133,13 +125,5 @@ BENCHMARK(BM_BossFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_BossFrame", "boss frame", "the boss fight's", 3.0);
-    return 0;
+    return bench::RunFrameBudget(argc, argv, "BM_EmptyFrame", "BM_BossFrame", "boss frame", "the boss fight's", 3.0);
 }

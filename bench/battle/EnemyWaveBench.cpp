@@ -40,14 +40,6 @@ constexpr int kMachineGun = 501;
 constexpr int kDefenseStage = 4;
 constexpr int kWalker = 1;
 
-void BM_EmptyFrame(benchmark::State& state)
-{
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    runtime->StepFrames(3, kDt);
-    for (auto _ : state) {
-        Step(*runtime);
-    }
-}
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // A spawn node of one walker at `at` walking `path` (its own place: it attacks from there).
@@ -140,13 +132,6 @@ BENCHMARK(BM_EnemyWaveFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_EnemyWaveFrame", "enemy wave frame", "the enemies'", 3.0);
-    return 0;
+    return bench::RunFrameBudget(argc, argv, "BM_EmptyFrame", "BM_EnemyWaveFrame", "enemy wave frame", "the enemies'",
+                                 3.0);
 }

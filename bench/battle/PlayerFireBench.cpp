@@ -29,14 +29,6 @@ using namespace battlebench;
 constexpr int kMachineGun = 501;
 constexpr int kDefenseStage = 4;
 
-void BM_EmptyFrame(benchmark::State& state)
-{
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    runtime->StepFrames(3, kDt);
-    for (auto _ : state) {
-        Step(*runtime);
-    }
-}
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerFiringFrame(benchmark::State& state)
@@ -89,13 +81,6 @@ BENCHMARK(BM_PlayerFiringFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bench::PrintFrameBudget(reporter, "BM_EmptyFrame", "BM_PlayerFiringFrame", "player firing frame", "the player's");
-    return 0;
+    return bench::RunFrameBudget(argc, argv, "BM_EmptyFrame", "BM_PlayerFiringFrame", "player firing frame",
+                                 "the player's");
 }

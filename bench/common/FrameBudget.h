@@ -38,4 +38,19 @@ inline void PrintFrameBudget(const RatioReporter& reporter, const std::string& e
     }
 }
 
+/// The `main` of a frame-budget benchmark: runs the benchmarks, then prints the candidate's share as above.
+inline int RunFrameBudget(int argc, char** argv, const std::string& empty, const std::string& candidate,
+                          const char* frame, const char* work, double aim = 1.0)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintFrameBudget(reporter, empty, candidate, frame, work, aim);
+    return 0;
+}
+
 } // namespace bench
