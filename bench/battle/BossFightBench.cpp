@@ -19,7 +19,7 @@
 #include "game/config/rows/EnemyStageConfig.h"
 #include "ui/controller/UIController.h"
 
-#include "bench/battle/BattleBenchSupport.h"
+#include "bench/battle/EnemyBenchSupport.h"
 #include "bench/common/FrameBudget.h"
 
 #include <cmath>
@@ -110,14 +110,8 @@ void BM_BossFrame(benchmark::State& state)
     state.counters["shown share"] = static_cast<double>(shownFrames) / static_cast<double>(state.iterations());
     state.counters["enemies"] = static_cast<double>(EnemyCtrl::Instance().AliveEnemyList().size());
     EventDispatcher::Instance().TriggerEvent(BaseEventArgs(EnumEventType::Event_Game_Exit));
-    EnemyCtrl::Instance().Dispose();
-    AIDirectionCtrl::Instance().Dispose();
-    PlayerCtrl::Instance().Dispose();
-    Singleton<EnemyCtrl>::Release();
-    Singleton<AIDirectionCtrl>::Release();
-    Singleton<EnemyMgr>::Release();
     Singleton<BossConfigMgr>::Release();
-    EndRun(runtime, dataDir);
+    EndEnemyRun(runtime, dataDir);
 }
 BENCHMARK(BM_BossFrame)->Unit(benchmark::kMicrosecond);
 

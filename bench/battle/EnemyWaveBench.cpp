@@ -19,7 +19,7 @@
 #include "game/config/rows/EnemyStageConfig.h"
 #include "ui/controller/UIController.h"
 
-#include "bench/battle/BattleBenchSupport.h"
+#include "bench/battle/EnemyBenchSupport.h"
 #include "bench/common/FrameBudget.h"
 
 #include <cmath>
@@ -118,13 +118,7 @@ void BM_EnemyWaveFrame(benchmark::State& state)
     }
     state.counters["enemies"] = static_cast<double>(EnemyCtrl::Instance().AliveEnemyList().size());
     state.counters["arrows shown"] = shown;
-    EnemyCtrl::Instance().Dispose();
-    AIDirectionCtrl::Instance().Dispose();
-    PlayerCtrl::Instance().Dispose();
-    Singleton<EnemyCtrl>::Release();
-    Singleton<AIDirectionCtrl>::Release();
-    Singleton<EnemyMgr>::Release();
-    EndRun(runtime, dataDir);
+    EndEnemyRun(runtime, dataDir);
 }
 BENCHMARK(BM_EnemyWaveFrame)->Unit(benchmark::kMicrosecond);
 
