@@ -10,6 +10,7 @@
 #include "tests/app/ScriptedRun.h"
 #include "tests/playthrough/tour/TourPictures.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/ui/detail/FontFace.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,46 @@ const std::vector<Part> kParts = {
          {"battle-settings", "The battle's pause window", kNew},
          {"death-tint", "The death tint", kNew | kBattle},
          {"defeat", "The defeat window", kNew},
+     }},
+    {"Lobby",
+     "5-boss",
+     "Lobby.input",
+     "2026-01-07T08:00:00Z",
+     kEnglish,
+     {
+         {"play", "The main page: Battle tab", kNew},
+         {"settings", "The settings window", kNew},
+         {"quit", "The quit window", kNew},
+         {"pass", "The battle pass", kNew},
+         {"merit-popup", "The pass's merit points popup", kNew},
+         {"sign-in", "The sign-in calendar", kNew},
+         {"tasks", "The task window", kNew},
+         {"military", "The military ranks", kNew},
+         {"wheel", "The lucky wheel", kNew},
+         {"bag", "The bag", kNew},
+         {"bag-item", "A bag item's popup", kNew},
+         {"ranking", "The ranking window", kNew},
+         {"box", "A treasure box won on the road", kNew},
+         {"store", "The main page: Shop tab", kNew},
+         {"chest-odds", "A chest's odds", kNew},
+         {"box-reward", "The free supply box opened", kNew},
+         {"reward", "The reward window: the daily coins", kNew},
+         {"short-of-gems", "Short of gems for a chest", kNew},
+         {"weapons", "The main page: Weapons tab", kNew},
+         {"weapon-detail", "A weapon's detail window", kNew},
+         {"new-weapon", "A weapon bought: its popup", kNew},
+         {"special-ops", "The main page: Special Ops tab", kNew},
+         {"rank", "The main page: Ranking tab", kNew},
+     }},
+    {"Chinese",
+     "5-boss",
+     "Chinese.input",
+     "2026-01-07T08:00:00Z",
+     "zh_CN.UTF-8",
+     {
+         {"settings", "Chinese picked in the settings", kNew},
+         {"play", "The main page in Chinese", kNew},
+         {"store", "The Shop tab in Chinese", kNew},
      }},
 };
 
@@ -330,6 +371,39 @@ TEST(Tour, EveryTemplateHasAShotOrAReason)
 TEST(Tour, Launch)
 {
     Tour("Launch");
+}
+
+TEST(Tour, Lobby)
+{
+    Tour("Lobby");
+}
+
+TEST(Tour, Chinese)
+{
+    Tour("Chinese");
+    // The texts are drawn in Chinese characters, not in boxes: the game's font has a glyph for every character of
+    // every Chinese text.
+    std::ifstream font(std::filesystem::path(TARNWOOD_GAME_ASSETS) / "Fonts/wqy-microhei.ttc", std::ios::binary);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(font),
+                                                        std::istreambuf_iterator<char>());
+    const std::unique_ptr<engine::detail::FontFace> face = engine::detail::FontFace::Open(bytes, 0);
+    ASSERT_NE(face, nullptr);
+    std::ifstream table(std::string(TARNWOOD_SOURCE_DIR) + "/assets/JsonData/LanguageData.json");
+    const nlohmann::json rows = nlohmann::json::parse(table, nullptr, false);
+    ASSERT_TRUE(rows.is_array());
+    for (const nlohmann::json& row : rows) {
+        for (const char* column : {"Chinese", "ChineseSimplified", "ChineseTraditional"}) {
+            const std::u32string text = engine::Utf8ToUtf32(row.value(column, std::string()));
+            for (char32_t c : text) {
+                if (c < U' ') {
+                    continue; // line breaks
+                }
+                EXPECT_NE(face->GlyphIndex(c), 0u) << "text " << row.value("Id", 0) << " (" << column
+                                                   << ") has a character the font lacks: U+" << std::hex
+                                                   << static_cast<uint32_t>(c);
+            }
+        }
+    }
 }
 
 TEST(Tour, ContactSheet)
