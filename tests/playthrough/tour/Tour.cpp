@@ -253,11 +253,11 @@ RunOutput Play(const Part& part)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::copy(Playthrough() / part.checkpoint, folder / "data", std::filesystem::copy_options::recursive);
-    const std::string command = "cd '" + folder.string() + "' && env SDL_AUDIODRIVER=dummy TZ=UTC LANG=" +
-                                part.language + " '" + TARNWOOD_EXE + "' --assets '" + TARNWOOD_GAME_ASSETS +
-                                "' --headless --size 540x960 --seed 7 --utc-start " + part.utcStart +
-                                " --ntp-host 127.0.0.1 --data-dir data --input '" + TARNWOOD_SOURCE_DIR +
-                                "/tests/playthrough/tour/" + part.script + "'";
+    const std::string command =
+        "cd '" + folder.string() + "' && env SDL_AUDIODRIVER=dummy TZ=UTC LANG=" + part.language + " '" + TARNWOOD_EXE +
+        "' --assets '" + TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --seed 7 --utc-start " + part.utcStart +
+        " --ntp-host 127.0.0.1 --data-dir data --input '" + TARNWOOD_SOURCE_DIR + "/tests/playthrough/tour/" +
+        part.script + "'";
     RunOutput run = Execute(command);
     std::ofstream(TourRoot() / (part.name + ".log"), std::ios::trunc) << run.output;
     return run;
@@ -298,9 +298,9 @@ void Tour(const std::string& name)
     std::shared_ptr<engine::Texture2D> previous;
     for (const Shot& shot : part->shots) {
         const std::string what = part->name + "/" + shot.file + " (" + shot.label + ")";
-        const std::shared_ptr<engine::Texture2D> picture =
-            std::filesystem::exists(ShotPath(*part, shot)) ? engine::Texture2D::FromFile(ShotPath(*part, shot))
-                                                           : nullptr;
+        const std::shared_ptr<engine::Texture2D> picture = std::filesystem::exists(ShotPath(*part, shot))
+                                                               ? engine::Texture2D::FromFile(ShotPath(*part, shot))
+                                                               : nullptr;
         if (picture == nullptr) {
             const std::string templates = TemplatesOf(*part, shot);
             ADD_FAILURE() << "no shot " << what << (templates.empty() ? "" : ", the screen of " + templates);
@@ -384,8 +384,8 @@ TEST(Tour, Chinese)
     // The texts are drawn in Chinese characters, not in boxes: the game's font has a glyph for every character of
     // every Chinese text.
     std::ifstream font(std::filesystem::path(TARNWOOD_GAME_ASSETS) / "Fonts/wqy-microhei.ttc", std::ios::binary);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(font),
-                                                        std::istreambuf_iterator<char>());
+    auto bytes =
+        std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>());
     const std::unique_ptr<engine::detail::FontFace> face = engine::detail::FontFace::Open(bytes, 0);
     ASSERT_NE(face, nullptr);
     std::ifstream table(std::string(TARNWOOD_SOURCE_DIR) + "/assets/JsonData/LanguageData.json");
@@ -398,9 +398,9 @@ TEST(Tour, Chinese)
                 if (c < U' ') {
                     continue; // line breaks
                 }
-                EXPECT_NE(face->GlyphIndex(c), 0u) << "text " << row.value("Id", 0) << " (" << column
-                                                   << ") has a character the font lacks: U+" << std::hex
-                                                   << static_cast<uint32_t>(c);
+                EXPECT_NE(face->GlyphIndex(c), 0u)
+                    << "text " << row.value("Id", 0) << " (" << column << ") has a character the font lacks: U+"
+                    << std::hex << static_cast<uint32_t>(c);
             }
         }
     }

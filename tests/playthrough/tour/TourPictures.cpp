@@ -196,8 +196,8 @@ bool WriteContactSheet(const std::vector<SheetCell>& cells, const std::filesyste
                        const std::filesystem::path& file, std::string& error)
 {
     std::ifstream in(font, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
+    auto bytes =
+        std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::unique_ptr<engine::detail::FontFace> face = engine::detail::FontFace::Open(bytes, 0);
     if (face == nullptr) {
         error = "the font " + font.string() + " cannot be read";
@@ -270,9 +270,8 @@ bool WriteContactSheet(const std::vector<SheetCell>& cells, const std::filesyste
         std::copy_n(canvas.pixels.begin() + static_cast<ptrdiff_t>(y) * canvas.width, canvas.width,
                     flipped.begin() + static_cast<ptrdiff_t>(canvas.height - 1 - y) * canvas.width);
     }
-    const std::shared_ptr<engine::Texture2D> sheet =
-        engine::Texture2D::FromPixels(canvas.width, canvas.height, std::move(flipped), engine::TextureFormat::RGBA32,
-                                      false);
+    const std::shared_ptr<engine::Texture2D> sheet = engine::Texture2D::FromPixels(
+        canvas.width, canvas.height, std::move(flipped), engine::TextureFormat::RGBA32, false);
     const std::vector<uint8_t> png = sheet != nullptr ? sheet->EncodeToPNG() : std::vector<uint8_t>();
     if (png.empty() || !engine::WriteImageFile(file, png)) {
         error = "the contact sheet " + file.string() + " cannot be written";
