@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -151,6 +152,44 @@ std::vector<int> GuidesDone(const Json& record)
     return done;
 }
 
+/// The texts a script's `print` lines wrote for `path`, in order.
+std::vector<std::string> Printed(const std::string& output, const std::string& path)
+{
+    std::vector<std::string> texts;
+    const std::string key = ": " + path + " = \"";
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1)) {
+        const size_t start = at + key.size();
+        const size_t end = output.find("\"\n", start);
+        texts.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return texts;
+}
+
+/// A whole amount as a window shows it ("400"); -1 when it is not one.
+int64_t Amount(const std::string& text)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoll(text);
+}
+
+/// A balance of the record's `coinCountDic` by its currency number (1 coins, 2 gems, 5 military points); -1 when
+/// it is missing or not a whole number.
+int64_t Coins(const Json& record, int currency)
+{
+    const Json& balances = record["coinCountDic"];
+    const std::string key = std::to_string(currency);
+    if (!balances.contains(key) || balances[key]["y"] != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(balances[key]["x"].get<double>());
+}
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kMilitaryPoints = 5;
+
 const Step kNewPlayer{"1-new-player", "", "NewPlayer.input", "2026-01-05T08:00:00Z", "2026-01-05T09:00:00Z"};
 
 TEST(Chain, NewPlayer)
@@ -161,15 +200,43 @@ TEST(Chain, NewPlayer)
     if (HasFatalFailure()) {
         return;
     }
-    for (const char* seen : {"NewPlayer.input:5: the loading page", "NewPlayer.input:7: the lobby",
-                             "NewPlayer.input:10: the first stage"}) {
-        EXPECT_NE(run.output.find(seen), std::string::npos) << seen;
+    for (const char* seen : {"the loading page", "the lobby", "the first stage", "the touch tip", "the result window",
+                             "back in the lobby", "the play finger"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
     }
     EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << "the tutorial starts the first stage once";
-    EXPECT_EQ(GuidesDone(record), std::vector<int>{101});
-    EXPECT_EQ(record["currentStageNum"], 1);
-    EXPECT_EQ(record["passLv_ach"], 0);
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the stage is won";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure ExitGame -> Main"), 1u) << "the claim leads back to the lobby";
+
+    // The stage passed; the first touch ended the slide hint; the first lobby visit after it completed the older
+    // weapon windows' steps and the start button's steps without showing them.
+    EXPECT_EQ(record["currentStageNum"], 2);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1}));
+    EXPECT_EQ(record["passLv_ach"], 1);
+    EXPECT_EQ(record["freeClaimRewardTimes"], 1) << "the free claim was used";
+    EXPECT_EQ(GuidesDone(record), (std::vector<int>{101, 102, 105, 107, 108, 109}));
     EXPECT_EQ(record["firstLoginTime"], record["loginTime"]) << "a new player, created at the start time";
+
+    // The balances grew by exactly what the result window showed when it was claimed.
+    const std::vector<std::string> money = Printed(run.output, "**/UIMainPage/TopBar/Money/Text");
+    const std::vector<std::string> gems = Printed(run.output, "**/UIMainPage/TopBar/Gold/Text");
+    const std::vector<std::string> claimedMoney = Printed(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const std::vector<std::string> claimedPoints = Printed(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    ASSERT_EQ(money.size(), 2u) << "the balances before and after";
+    ASSERT_EQ(gems.size(), 2u);
+    ASSERT_EQ(claimedMoney.size(), 1u);
+    ASSERT_EQ(claimedPoints.size(), 1u);
+    const int64_t before = Amount(money[0]);
+    const int64_t claimed = Amount(claimedMoney[0]);
+    ASSERT_GE(before, 0) << money[0];
+    ASSERT_GT(claimed, 0) << claimedMoney[0];
+    ASSERT_GT(Amount(claimedPoints[0]), 0) << claimedPoints[0];
+    EXPECT_EQ(Coins(record, kCoins), before + claimed);
+    EXPECT_EQ(Amount(money[1]), before + claimed) << "the lobby shows the new balance";
+    EXPECT_EQ(Coins(record, kMilitaryPoints), Amount(claimedPoints[0])) << "a new player holds no military points";
+    EXPECT_EQ(Coins(record, kGems), Amount(gems[0])) << "the claim grants no gems";
+    EXPECT_EQ(gems[1], gems[0]);
 }
 
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
