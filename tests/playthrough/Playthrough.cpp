@@ -239,6 +239,82 @@ TEST(Chain, NewPlayer)
     EXPECT_EQ(gems[1], gems[0]);
 }
 
+/// The record's weapon entry of `id`; null when the player does not own it.
+const Json* OwnedWeapon(const Json& record, int id)
+{
+    for (const Json& weapon : record["weapons"]) {
+        if (weapon["Id"] == id) {
+            return &weapon;
+        }
+    }
+    return nullptr;
+}
+
+/// A printed amount that must be there once; -1 (and a failure) otherwise.
+int64_t PrintedAmount(const std::string& output, const std::string& path, size_t index = 0, size_t count = 1)
+{
+    const std::vector<std::string> texts = Printed(output, path);
+    EXPECT_EQ(texts.size(), count) << path;
+    return index < texts.size() ? Amount(texts[index]) : -1;
+}
+
+const Step kWeaponUpgrade{"2-weapon-upgrade", "1-new-player", "WeaponUpgrade.input", "2026-01-05T10:00:00Z",
+                          "2026-01-05T11:00:00Z"};
+
+TEST(Chain, WeaponUpgrade)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kWeaponUpgrade, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen :
+         {"the second stage", "the result window", "back in the lobby", "step 401", "step 402", "step 403", "step 404",
+          "step 405", "step 201", "step 202", "step 204", "step 205", "step 206", "step 207"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the second stage is won";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << "the spotlight at the start button waits";
+
+    EXPECT_EQ(record["currentStageNum"], 3);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2}));
+    EXPECT_EQ(record["freeClaimRewardTimes"], 2);
+    // Every step the spotlights showed is done (202 takes 203 with it; the Weapon tab always completes 103), 207 is
+    // shown and waits for the start press.
+    EXPECT_EQ(GuidesDone(record), (std::vector<int>{101, 102, 105, 107, 108, 109, 401, 402, 403, 404, 405, 103, 201,
+                                                    202, 203, 204, 205, 206}));
+
+    // The first box, opened for gems, handed 20 Pioneer Musket pieces and 800 coins; the unlock took the 20 pieces,
+    // and the musket is owned at level 1 and equipped.
+    const int64_t coins = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 0, 2);
+    const int64_t gems = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 0, 2);
+    const int64_t claimed = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const int64_t points = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    const int64_t openPrice =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text");
+    ASSERT_GE(coins, 0);
+    ASSERT_GT(claimed, 0);
+    ASSERT_GT(openPrice, 0);
+    constexpr int64_t kFirstBoxCoins = 800;
+    EXPECT_EQ(Coins(record, kCoins), coins + claimed + kFirstBoxCoins);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(record, kCoins));
+    EXPECT_EQ(Coins(record, kGems), gems - openPrice) << "the box opened for its price in gems";
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), Coins(record, kGems));
+    const Json before = [] {
+        std::ifstream in(Root() / "1-new-player.json");
+        return Json::parse(in, nullptr, false);
+    }();
+    ASSERT_TRUE(before.is_object()) << "the first step's record";
+    EXPECT_EQ(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints) + points);
+    EXPECT_EQ(record["weaponsPiece"], (Json{{"201", 0}})) << "the unlock paid the box's 20 pieces";
+    const Json* musket = OwnedWeapon(record, 201);
+    ASSERT_NE(musket, nullptr) << "the Pioneer Musket is unlocked";
+    EXPECT_EQ((*musket)["Lv"], 1);
+    EXPECT_EQ(record["equipWeaponId"], 201);
+}
+
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
 {
     Json records[2];
