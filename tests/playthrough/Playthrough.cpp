@@ -250,6 +250,13 @@ const Json* OwnedWeapon(const Json& record, int id)
     return nullptr;
 }
 
+/// The record a step printed when it ran (its <step>.json).
+Json PrintedRecord(const std::string& step)
+{
+    std::ifstream in(Root() / (step + ".json"));
+    return Json::parse(in, nullptr, false);
+}
+
 /// A printed amount that must be there once; -1 (and a failure) otherwise.
 int64_t PrintedAmount(const std::string& output, const std::string& path, size_t index = 0, size_t count = 1)
 {
@@ -302,10 +309,7 @@ TEST(Chain, WeaponUpgrade)
     EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(record, kCoins));
     EXPECT_EQ(Coins(record, kGems), gems - openPrice) << "the box opened for its price in gems";
     EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), Coins(record, kGems));
-    const Json before = [] {
-        std::ifstream in(Root() / "1-new-player.json");
-        return Json::parse(in, nullptr, false);
-    }();
+    const Json before = PrintedRecord(kNewPlayer.name);
     ASSERT_TRUE(before.is_object()) << "the first step's record";
     EXPECT_EQ(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints) + points);
     EXPECT_EQ(record["weaponsPiece"], (Json{{"201", 0}})) << "the unlock paid the box's 20 pieces";
@@ -313,6 +317,74 @@ TEST(Chain, WeaponUpgrade)
     ASSERT_NE(musket, nullptr) << "the Pioneer Musket is unlocked";
     EXPECT_EQ((*musket)["Lv"], 1);
     EXPECT_EQ(record["equipWeaponId"], 201);
+}
+
+const Step kLossRetry{"7-loss-retry", "1-new-player", "LossAndRetry.input", "2026-01-05T10:00:00Z",
+                      "2026-01-05T11:00:00Z"};
+/// When the player comes back to retry the lost stage.
+constexpr const char* kRetryStart = "2026-01-05T12:00:00Z";
+
+TEST(Chain, LossAndRetry)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kLossRetry, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen : {"the second stage", "the loss result window", "back in the lobby"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 1u) << "the player dies";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure Failed -> ExitGame"), 1u) << "the claim leaves the battle";
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 2", "Mission 2"}))
+        << "the lobby still offers the lost stage";
+
+    // Not passed: played, but the progress, the passes and the balances stay; the loss took a free claim of none.
+    const Json before = PrintedRecord(kNewPlayer.name);
+    ASSERT_TRUE(before.is_object()) << "the first step's record";
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text"), 0);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text"), 0) << "no kills, no bonus";
+    EXPECT_EQ(record["currentStageNum"], 2);
+    EXPECT_EQ(record["passLv_ach"], 1);
+    EXPECT_EQ(record["gameNum"], 2);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2}));
+    EXPECT_EQ(record["freeClaimRewardTimes"], 2);
+    for (const int currency : {kCoins, kGems, kMilitaryPoints}) {
+        EXPECT_EQ(Coins(record, currency), Coins(before, currency)) << "currency " << currency;
+    }
+    EXPECT_EQ(GuidesDone(record), GuidesDone(before));
+
+    // Back later: the same stage entered again from the start button and won; its claim is paid in full.
+    const std::filesystem::path folder = Root() / kLossRetry.name;
+    const RunOutput retry = Play(folder, "Retry.input", kRetryStart, Root() / (kLossRetry.name + ".retry.log"));
+    ASSERT_EQ(retry.exitCode, 0) << retry.output;
+    EXPECT_EQ(UnexpectedLines(retry.output), std::vector<std::string>()) << "see " << kLossRetry.name << ".retry.log";
+    bool clean = false;
+    const Json won = Record(folder, clean);
+    ASSERT_TRUE(won.is_object());
+    EXPECT_TRUE(clean) << "the record loads with a warning";
+    std::ofstream(Root() / (kLossRetry.name + ".retry.json"), std::ios::trunc) << won.dump(2) << '\n';
+    for (const char* seen : {"the second stage again", "the result window", "back in the lobby", "step 401"}) {
+        EXPECT_NE(retry.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(retry.output, "Procedure Game -> Success"), 1u);
+    EXPECT_EQ(Count(retry.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(won["currentStageNum"], 3);
+    EXPECT_EQ(won["passLv_ach"], 2);
+    EXPECT_EQ(won["gameNum"], 3);
+    EXPECT_EQ(won["freeClaimRewardTimes"], 3);
+    const int64_t claimed = PrintedAmount(retry.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const int64_t points = PrintedAmount(retry.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    ASSERT_GT(claimed, 0);
+    ASSERT_GT(points, 0);
+    EXPECT_EQ(Coins(won, kCoins), Coins(record, kCoins) + claimed);
+    EXPECT_EQ(PrintedAmount(retry.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(won, kCoins))
+        << "the lobby shows the new balance";
+    EXPECT_EQ(Coins(won, kMilitaryPoints), Coins(record, kMilitaryPoints) + points);
+    EXPECT_EQ(Coins(won, kGems), Coins(record, kGems));
 }
 
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
