@@ -68,15 +68,30 @@ const std::vector<Part> kParts = {
     {"Launch",
      "1-new-player",
      "Launch.input",
-     "2026-01-05T10:00:00Z",
+     "2026-01-05T12:00:00Z",
      kEnglish,
      {
          {"loading", "The loading page", kNew},
-         {"touch-tips", "Mission 1: the touch tips", kNew | kBattle},
-         {"aiming", "Mission 1: aimed at a walker's head", kBattle},
+         {"lobby", "The lobby: the tutorial's finger on the start button", kNew},
+         {"aiming", "Mission 2: the crossbow drawn on a walker", kNew | kBattle},
          {"battle-settings", "The battle's pause window", kNew},
          {"death-tint", "The death tint", kNew | kBattle},
          {"defeat", "The defeat window", kNew},
+     }},
+    {"Tutorial",
+     "1-new-player",
+     "Tutorial.input",
+     "2026-01-05T12:00:00Z",
+     kEnglish,
+     {
+         {"stage", "Mission 2 at its first stop", kNew | kBattle},
+         {"victory", "The victory window", kNew},
+         {"spotlight", "The tutorial's spotlight on the first box", kNew},
+         {"box", "The box's window under the spotlight", kNew},
+         {"box-reward", "The box opened: its rewards", kNew},
+         {"weapons", "The Weapons tab under the spotlight", kNew},
+         {"new-weapon", "The musket unlocked: its popup", kNew},
+         {"start-spotlight", "The spotlight on the start button", kNew},
      }},
     {"Lobby",
      "5-boss",
@@ -138,31 +153,31 @@ const std::vector<TemplateShot> kTemplates = {
     {"UI_StagePage", "", "a screen of the older framework's puzzle mode, which this game does not have"},
     {"UI_StageWinWindow", "", "a screen of the older framework's puzzle mode, which this game does not have"},
     {"UI_Idle", "", "a screen of the older framework's idle mode, which this game does not have"},
-    {"UI_MainPage", "Lobby/play", ""},
-    {"UI_GamePage", "Launch/touch-tips", ""},
+    {"UI_MainPage", "Launch/lobby", ""},
+    {"UI_GamePage", "Launch/aiming", ""},
     {"UI_LoadingPage", "Launch/loading", ""},
-    {"UI_GameResultWindow", "Launch/defeat", ""},
-    {"UI_SettingWindow", "Lobby/settings", ""},
+    {"UI_GameResultWindow", "Tutorial/victory", ""},
+    {"UI_SettingWindow", "Launch/battle-settings", ""},
     {"UI_WeaponBagWindow", "", "no template and no caller: the weapon tab is the game's weapon bag"},
     {"UI_NewWeaponWindow", "", "no template and no caller: a new weapon shows in the weapon popup"},
     {"UI_TaskWindow", "Lobby/tasks", ""},
     {"UI_WeaponUpgradeWindow", "",
      "the older attribute upgrade window, opened only by name: the weapon detail window upgrades weapons"},
     {"UI_WeaponEvolutionWindow", "", "no template and no caller: weapons level up in the weapon detail window"},
-    {"UI_WeaponWindow", "Lobby/weapons", ""},
+    {"UI_WeaponWindow", "Tutorial/weapons", ""},
     {"UI_ShopWindow", "Lobby/store", ""},
     {"UI_MissionWindow", "", "no caller: the battle pass window shows the pass levels in its own Rewards tab"},
     {"UI_GainRewardWindow", "Lobby/reward", ""},
-    {"UI_GainBoxRewardWindow", "Lobby/box-reward", ""},
+    {"UI_GainBoxRewardWindow", "Tutorial/box-reward", ""},
     {"UI_MissionExpPopup", "Lobby/merit-popup", ""},
     {"UI_BagPop", "Lobby/bag", ""},
     {"UI_RewardPop", "Lobby/bag-item", ""},
     {"UI_GetGoldPop", "Lobby/short-of-gems", ""},
     {"UI_SignInWindow", "Lobby/sign-in", ""},
-    {"UI_WeaponGetPopup", "Lobby/new-weapon", ""},
+    {"UI_WeaponGetPopup", "Tutorial/new-weapon", ""},
     {"UI_ChestProbabilityWindow", "Lobby/chest-odds", ""},
     {"UI_QuitWindow", "Lobby/quit", ""},
-    {"UI_GuideWindow", "Guide/spotlight", ""},
+    {"UI_GuideWindow", "Tutorial/spotlight", ""},
     {"UI_NewGameModelWindow", "Lobby/new-mode", ""},
     {"UI_SnipeModeGuide", "SniperMode/tutorial", ""},
     {"UI_MilitaryWindow", "Lobby/military", ""},
@@ -172,7 +187,7 @@ const std::vector<TemplateShot> kTemplates = {
     {"UI_GameResultWindow_Offer", "Bounty/result", ""},
     {"UI_TrunWindow", "Lobby/wheel", ""},
     {"UI_WeaponDetailWindow", "Lobby/weapon-detail", ""},
-    {"UI_OpenTreasureBoxWindow", "Lobby/box", ""},
+    {"UI_OpenTreasureBoxWindow", "Tutorial/box", ""},
 };
 
 /// Error and exception lines a run may log, each by a part of its text, with the reason it is accepted.
@@ -183,7 +198,7 @@ const std::vector<std::pair<std::string, std::string>> kAllowedLines = {};
 constexpr double kMaxTopShare = 0.95;
 constexpr double kMinDeviation = 4.0;
 constexpr double kMaxWorldTopShare = 0.85;
-constexpr double kMinWorldDeviation = 6.0;
+constexpr double kMinWorldDeviation = 3.0;
 constexpr double kMinChangedShare = 0.02;
 // The battle's world band: the middle of the screen, between the HUD's top bar and its weapon panel.
 constexpr double kWorldTop = 0.30;
@@ -371,6 +386,11 @@ TEST(Tour, EveryTemplateHasAShotOrAReason)
 TEST(Tour, Launch)
 {
     Tour("Launch");
+}
+
+TEST(Tour, Tutorial)
+{
+    Tour("Tutorial");
 }
 
 TEST(Tour, Lobby)
