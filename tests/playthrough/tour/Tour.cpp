@@ -94,14 +94,27 @@ const std::vector<Part> kParts = {
          {"start-spotlight", "The spotlight on the start button", kNew},
      }},
     {"Lobby",
-     "5-boss",
+     "2-weapon-upgrade",
      "Lobby.input",
+     "2026-01-05T16:00:00Z",
+     kEnglish,
+     {
+         {"grenade-spotlight", "Mission 3: the spotlight on the grenade", kNew | kBattle},
+         {"play", "The main page at mission 4", kNew},
+         {"reward", "The reward window of the main quest", kNew},
+         {"settings", "The settings window", kNew},
+         {"quit", "The quit window", kNew},
+         {"weapons", "The main page: Weapons tab", kNew},
+         {"weapon-detail", "A weapon's detail window", kNew},
+         {"new-weapon", "A weapon bought: its popup", kNew},
+     }},
+    {"Windows",
+     "5-boss",
+     "Windows.input",
      "2026-01-07T08:00:00Z",
      kEnglish,
      {
-         {"play", "The main page: Battle tab", kNew},
-         {"settings", "The settings window", kNew},
-         {"quit", "The quit window", kNew},
+         {"play", "The main page past the first boss", kNew},
          {"pass", "The battle pass", kNew},
          {"merit-popup", "The pass's merit points popup", kNew},
          {"sign-in", "The sign-in calendar", kNew},
@@ -117,21 +130,47 @@ const std::vector<Part> kParts = {
          {"box-reward", "The free supply box opened", kNew},
          {"reward", "The reward window: the daily coins", kNew},
          {"short-of-gems", "Short of gems for a chest", kNew},
-         {"weapons", "The main page: Weapons tab", kNew},
-         {"weapon-detail", "A weapon's detail window", kNew},
-         {"new-weapon", "A weapon bought: its popup", kNew},
          {"special-ops", "The main page: Special Ops tab", kNew},
          {"rank", "The main page: Ranking tab", kNew},
+         {"promotion", "A promotion", kNew},
+     }},
+    {"Boss",
+     "3-first-chapter",
+     "Boss.input",
+     "2026-01-06T12:00:00Z",
+     kEnglish,
+     {
+         {"weak-points", "Mission 12: the boss with its weak points", kNew | kBattle},
+         {"final-kill", "The final-kill camera", kNew | kBattle},
+         {"victory", "The boss beaten: the victory window", kNew},
+     }},
+    {"SniperMode",
+     "5-boss",
+     "SniperMode.input",
+     "2026-01-07T08:00:00Z",
+     kEnglish,
+     {
+         {"scope", "A sniper mission: the scope", kNew | kBattle},
+         {"victory", "The sniper mission won", kNew},
+     }},
+    {"Bounty",
+     "5-boss",
+     "Bounty.input",
+     "2026-01-07T08:00:00Z",
+     kEnglish,
+     {
+         {"battle", "A bounty task's stage", kNew | kBattle},
+         {"result", "The bounty's result window", kNew},
      }},
     {"Chinese",
-     "5-boss",
+     "2-weapon-upgrade",
      "Chinese.input",
-     "2026-01-07T08:00:00Z",
+     "2026-01-05T16:00:00Z",
      "zh_CN.UTF-8",
      {
          {"settings", "Chinese picked in the settings", kNew},
          {"play", "The main page in Chinese", kNew},
-         {"store", "The Shop tab in Chinese", kNew},
+         {"weapons", "The Weapons tab in Chinese", kNew},
      }},
 };
 
@@ -153,39 +192,42 @@ const std::vector<TemplateShot> kTemplates = {
     {"UI_StagePage", "", "a screen of the older framework's puzzle mode, which this game does not have"},
     {"UI_StageWinWindow", "", "a screen of the older framework's puzzle mode, which this game does not have"},
     {"UI_Idle", "", "a screen of the older framework's idle mode, which this game does not have"},
-    {"UI_MainPage", "Launch/lobby", ""},
+    {"UI_MainPage", "Lobby/play", ""},
     {"UI_GamePage", "Launch/aiming", ""},
     {"UI_LoadingPage", "Launch/loading", ""},
     {"UI_GameResultWindow", "Tutorial/victory", ""},
-    {"UI_SettingWindow", "Launch/battle-settings", ""},
+    {"UI_SettingWindow", "Lobby/settings", ""},
     {"UI_WeaponBagWindow", "", "no template and no caller: the weapon tab is the game's weapon bag"},
     {"UI_NewWeaponWindow", "", "no template and no caller: a new weapon shows in the weapon popup"},
-    {"UI_TaskWindow", "Lobby/tasks", ""},
+    {"UI_TaskWindow", "Windows/tasks", ""},
     {"UI_WeaponUpgradeWindow", "",
      "the older attribute upgrade window, opened only by name: the weapon detail window upgrades weapons"},
     {"UI_WeaponEvolutionWindow", "", "no template and no caller: weapons level up in the weapon detail window"},
     {"UI_WeaponWindow", "Tutorial/weapons", ""},
-    {"UI_ShopWindow", "Lobby/store", ""},
+    {"UI_ShopWindow", "Windows/store", ""},
     {"UI_MissionWindow", "", "no caller: the battle pass window shows the pass levels in its own Rewards tab"},
     {"UI_GainRewardWindow", "Lobby/reward", ""},
     {"UI_GainBoxRewardWindow", "Tutorial/box-reward", ""},
-    {"UI_MissionExpPopup", "Lobby/merit-popup", ""},
-    {"UI_BagPop", "Lobby/bag", ""},
-    {"UI_RewardPop", "Lobby/bag-item", ""},
-    {"UI_GetGoldPop", "Lobby/short-of-gems", ""},
-    {"UI_SignInWindow", "Lobby/sign-in", ""},
+    {"UI_MissionExpPopup", "Windows/merit-popup", ""},
+    {"UI_BagPop", "Windows/bag", ""},
+    {"UI_RewardPop", "Windows/bag-item", ""},
+    {"UI_GetGoldPop", "Windows/short-of-gems", ""},
+    {"UI_SignInWindow", "Windows/sign-in", ""},
     {"UI_WeaponGetPopup", "Tutorial/new-weapon", ""},
-    {"UI_ChestProbabilityWindow", "Lobby/chest-odds", ""},
+    {"UI_ChestProbabilityWindow", "Windows/chest-odds", ""},
     {"UI_QuitWindow", "Lobby/quit", ""},
     {"UI_GuideWindow", "Tutorial/spotlight", ""},
-    {"UI_NewGameModelWindow", "Lobby/new-mode", ""},
-    {"UI_SnipeModeGuide", "SniperMode/tutorial", ""},
-    {"UI_MilitaryWindow", "Lobby/military", ""},
-    {"UI_BattleWindow", "Lobby/pass", ""},
-    {"UI_MilitaryUpWindow", "Lobby/promotion", ""},
-    {"UI_RankWindow", "Lobby/ranking", ""},
+    {"UI_NewGameModelWindow", "",
+     "shown once, in the lobby the chain reaches after winning mission 8: no checkpoint stops before it"},
+    {"UI_SnipeModeGuide", "",
+     "shown once, in mission 6, which the chain plays on its road through the first chapter: no checkpoint stops "
+     "before it"},
+    {"UI_MilitaryWindow", "Windows/military", ""},
+    {"UI_BattleWindow", "Windows/pass", ""},
+    {"UI_MilitaryUpWindow", "Windows/promotion", ""},
+    {"UI_RankWindow", "Windows/ranking", ""},
     {"UI_GameResultWindow_Offer", "Bounty/result", ""},
-    {"UI_TrunWindow", "Lobby/wheel", ""},
+    {"UI_TrunWindow", "Windows/wheel", ""},
     {"UI_WeaponDetailWindow", "Lobby/weapon-detail", ""},
     {"UI_OpenTreasureBoxWindow", "Tutorial/box", ""},
 };
@@ -396,6 +438,26 @@ TEST(Tour, Tutorial)
 TEST(Tour, Lobby)
 {
     Tour("Lobby");
+}
+
+TEST(Tour, Windows)
+{
+    Tour("Windows");
+}
+
+TEST(Tour, Boss)
+{
+    Tour("Boss");
+}
+
+TEST(Tour, SniperMode)
+{
+    Tour("SniperMode");
+}
+
+TEST(Tour, Bounty)
+{
+    Tour("Bounty");
 }
 
 TEST(Tour, Chinese)
