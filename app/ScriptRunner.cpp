@@ -451,11 +451,26 @@ bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::
         out.op = Op::WaitState;
         out.count = kDefaultWaitFrames;
         if (args.size() != 2 && !(args.size() == 4 && Same(args[2], "max"))) {
-            error = "expected 'wait PATH active|inactive|gone [max N]' or 'wait frames N'";
+            error = "expected 'wait PATH|tag:NAME active|inactive|gone [max N]' or 'wait frames N'";
             return false;
         }
         out.path = args[0];
-        return state(args[1], true) && (args.size() == 2 || frames(args[3], 1, out.count));
+        if (out.path.rfind("tag:", 0) == 0) {
+            out.byTag = true;
+            out.path = out.path.substr(4);
+            if (out.path.empty()) {
+                error = "the wait has no tag";
+                return false;
+            }
+        }
+        if (!state(args[1], true)) {
+            return false;
+        }
+        if (out.byTag && out.state == State::Inactive) {
+            error = "a tag finds active objects only: wait for it to be active or gone";
+            return false;
+        }
+        return args.size() == 2 || frames(args[3], 1, out.count);
     }
     if (Same(command, "aim")) {
         out.op = Op::Aim;
@@ -648,7 +663,8 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         return frame >= progress_.start + line.count ? Step::Done : Step::Running;
     case Op::WaitState:
     case Op::ExpectState: {
-        const std::vector<GameObject*> matches = FindScriptObjects(line.path);
+        const std::vector<GameObject*> matches =
+            line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
         const bool active = FirstActive(matches) != nullptr;
         const bool holds = line.state == State::Gone     ? matches.empty()
                            : line.state == State::Active ? active
@@ -670,8 +686,8 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         }
         if (frame - progress_.start >= line.count) {
             Fail(line.number, frame,
-                 "waited " + std::to_string(line.count) + " frames for " + Quote(line.path) + " to be " + wanted +
-                     ", but " + now);
+                 "waited " + std::to_string(line.count) + " frames for " +
+                     (line.byTag ? "tag:" + line.path : Quote(line.path)) + " to be " + wanted + ", but " + now);
             return Step::Failed;
         }
         return Step::Running;

@@ -131,7 +131,7 @@ private:
         float y = 0.0f;
         engine::KeyCode key = engine::KeyCode::None;
         bool down = false;
-        std::string path; // an object path, or for aim a tag when byTag
+        std::string path; // an object path, or for aim and wait a tag when byTag
         bool byTag = false;
         State state = State::Active;
         float dx = 0.0f;
