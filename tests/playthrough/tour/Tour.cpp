@@ -73,7 +73,7 @@ const std::vector<Part> kParts = {
      {
          {"loading", "The loading page", kNew},
          {"lobby", "The lobby: the tutorial's finger on the start button", kNew},
-         {"aiming", "Mission 2: the crossbow drawn on a walker", kNew | kBattle},
+         {"aiming", "Mission 2: the crossbow drawn, walkers coming", kNew | kBattle},
          {"battle-settings", "The battle's pause window", kNew},
          {"death-tint", "The death tint", kNew | kBattle},
          {"defeat", "The defeat window", kNew},
