@@ -160,7 +160,7 @@ const std::vector<Part> kParts = {
      kEnglish,
      {
          {"battle", "A bounty task's stage", kNew | kBattle},
-         {"result", "The bounty's result window", kNew},
+         {"result", "The bounty won: its result window", kNew},
      }},
     {"Chinese",
      "2-weapon-upgrade",
