@@ -276,6 +276,16 @@ bool AIDirectionModel::ModelInCanvas(const engine::Transform* transform) const
     if (camera == nullptr || root == nullptr) {
         return true; // nowhere to point from: no arrow
     }
+    auto toRoot = [&](const engine::Vector3& world, engine::Vector2& local) {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        return screen.z > 0.0f && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                                      root, engine::Vector2(screen.x, screen.y), _uiCamera.Get(), local);
+    };
+    // The middle of the body on screen settles it at once (most enemies of a wave are in view).
+    engine::Vector2 middle;
+    if (toRoot(transform->Position() + transform->Up() * kAimHeight, middle) && InCanvas(middle)) {
+        return true;
+    }
     engine::Vector3 corners[8];
     BodyBox(transform, corners);
     // The screen rectangle of the corners in front of the camera, in the root's local space. A body wider or taller
@@ -284,10 +294,8 @@ bool AIDirectionModel::ModelInCanvas(const engine::Transform* transform) const
     engine::Vector2 low;
     engine::Vector2 high;
     for (const engine::Vector3& corner : corners) {
-        const engine::Vector3 screen = camera->WorldToScreenPoint(corner);
         engine::Vector2 local;
-        if (screen.z <= 0.0f || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                    root, engine::Vector2(screen.x, screen.y), _uiCamera.Get(), local)) {
+        if (!toRoot(corner, local)) {
             continue;
         }
         low = inFront ? engine::Vector2(std::min(low.x, local.x), std::min(low.y, local.y)) : local;

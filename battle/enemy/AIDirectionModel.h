@@ -56,10 +56,10 @@ public:
     /// A world point as a local point of the root (a point behind the camera mirrored; the origin when it cannot
     /// be placed).
     engine::Vector2 GetCanvasPos(const engine::Vector3& worldPosition) const;
-    /// Whether any part of the enemy shows inside the root: the screen rectangle of its body box (the corners in
-    /// front of the camera) overlaps the root. The body box is the world box of the meshes under the enemy taken
-    /// at `Init`; for any other transform, or an enemy without meshes, a box 0.5 wide and deep at its position
-    /// reaching 1.8 up.
+    /// Whether any part of the enemy shows inside the root: the point 0.9 up its body lies inside it, or the screen
+    /// rectangle of its body box (the corners in front of the camera) overlaps it. The body box is the world box of the
+    /// meshes under the enemy taken at `Init`; for any other transform, or an enemy without meshes, a box 0.5 wide and
+    /// deep at its position reaching 1.8 up.
     bool ModelInCanvas(const engine::Transform* transform) const;
     /// Whether a local point lies strictly inside the root.
     bool InCanvas(const engine::Vector2& pos) const;
