@@ -6,10 +6,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Strings.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TmpText.h"
+#include "platform/assets/Layers.h"
 
 #include <algorithm>
 #include <array>
@@ -268,6 +271,23 @@ std::optional<Vector2> Crosshair()
     }
     const engine::Vector3 centre = camera->ViewportToScreenPoint(engine::Vector3(0.5f, 0.5f, 1.0f));
     return Vector2(centre.x, centre.y);
+}
+
+/// Whether scenery (the layer "Env") stands between the main camera and a 3D object: a player does not shoot at
+/// what a wall hides.
+bool BehindScenery(const GameObject* object)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr || object->GetRectTransform() != nullptr) {
+        return false;
+    }
+    const engine::Vector3 eye = camera->GetTransform()->Position();
+    const engine::Vector3 to = object->GetTransform()->Position() - eye;
+    const float distance = to.Magnitude();
+    engine::RaycastHit hit;
+    return distance > 0.01f &&
+           engine::Physics::Raycast(eye, to / distance, hit, distance, engine::LayerMask::GetMask({Layers::Env}),
+                                    engine::QueryTriggerInteraction::Ignore);
 }
 
 } // namespace
@@ -945,7 +965,10 @@ ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) 
             continue;
         }
         sighting.anyActive = true;
-        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        if (at && line.op == Op::Fight && BehindScenery(object)) {
+            at.reset();
+        }
         if (at &&
             (!sighting.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*sighting.point, crosshair))) {
             sighting.point = at;

@@ -1,7 +1,7 @@
 // The game's input scripts in a small scene built here: lines that cannot be read, object paths, the frames lines
 // run at, named touches at the centre of their objects, waits and expectations with the faults they report, the
-// closed-loop aim turning a view that answers drags, fights on a range of targets with either kind of trigger,
-// repeated blocks, and the lines that write to the log.
+// closed-loop aim turning a view that answers drags, fights on a range of targets with either kind of trigger and
+// past a wall, repeated blocks, and the lines that write to the log.
 
 #include "app/ScriptRunner.h"
 
@@ -9,6 +9,7 @@
 #include "engine/base/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -539,6 +541,41 @@ TEST_F(ScriptRunnerTest, FightShootsEveryTargetTheWeaponsWayAndWaitsWithTheFinge
     Play("press UI/Panel/Button\nfight tag:Enemy until UI/Never active\n", 40);
     EXPECT_NE(script_.Failure().find("test.input:2: a finger is held by 'press'"), std::string::npos)
         << script_.Failure();
+}
+
+TEST_F(ScriptRunnerTest, FightLeavesATargetThatSceneryHidesUntilItComesOutFromBehindIt)
+{
+    // Two targets: the nearer the crosshair stands behind a wall (on "Env") for 120 frames, the other in the open.
+    engine::LayerMask::SetLayerNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Env"});
+    Range* range = turner_->GetGameObject()->AddComponent<Range>();
+    script_.SetFightReader([range] { return range->View(); });
+    range->done = Rect("Cleared", app::FindScriptObjects("UI/Panel").front(), Vector2(10, 10), Vector2(4, 4));
+    range->done->SetActive(false);
+    GameObject* hidden = Target("Head", 8.0f, 0.0f, "Enemy");
+    GameObject* open = Target("Head", -25.0f, 4.0f, "Enemy");
+    range->targets = {hidden, open};
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(engine::LayerMask::NameToLayer("Env"));
+    wall->GetTransform()->SetPosition(engine::Quaternion::Euler(0.0f, 8.0f, 0.0f) * (Vector3::forward * 5.0f));
+    wall->GetTransform()->SetRotation(engine::Quaternion::Euler(0.0f, 8.0f, 0.0f));
+    wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f, 2.0f, 0.2f));
+    script_.LoadText("fight tag:Enemy until **/Cleared active within 3 max 400\n", "test.input");
+    int hitsWhileWalled = 0;
+    for (frame_ = 1; frame_ <= 420 && !script_.Failed() && !script_.Finished(); ++frame_) {
+        if (frame_ == 120) {
+            wall->SetActive(false);
+        }
+        script_.Apply(frame_);
+        engine::input::BeginFrame(1.0f / 30.0f);
+        runtime_->Step(1.0f / 30.0f);
+        hitsWhileWalled = frame_ < 120 ? range->hits : hitsWhileWalled;
+        EXPECT_TRUE(frame_ >= 120 || hidden->ActiveSelf()) << "frame " << frame_ << ": shot through the wall";
+    }
+    engine::LayerMask::ResetDefaults();
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+    EXPECT_EQ(hitsWhileWalled, 1) << "the target in the open falls while the wall stands";
+    EXPECT_EQ(range->shots, 2) << "no shot at the wall";
 }
 
 TEST_F(ScriptRunnerTest, RepeatRunsItsBlockNTimesOrForMinutesAndNests)
