@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Strings.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -273,6 +274,18 @@ std::optional<Vector2> Crosshair()
     return Vector2(centre.x, centre.y);
 }
 
+/// Where a 3D object shows: the centre of its collider (a head bone's sphere), else its position.
+engine::Vector3 AimPoint(const GameObject* object)
+{
+    if (const auto* collider = object->GetComponent<engine::Collider>(); collider != nullptr && collider->Enabled()) {
+        const engine::Bounds bounds = collider->GetBounds();
+        if (bounds.Size().SqrMagnitude() > 0.0f) {
+            return bounds.center;
+        }
+    }
+    return object->GetTransform()->Position();
+}
+
 /// Whether scenery (the layer "Env") stands between the main camera and a 3D object: a player does not shoot at
 /// what a wall hides.
 bool BehindScenery(const GameObject* object)
@@ -282,7 +295,7 @@ bool BehindScenery(const GameObject* object)
         return false;
     }
     const engine::Vector3 eye = camera->GetTransform()->Position();
-    const engine::Vector3 to = object->GetTransform()->Position() - eye;
+    const engine::Vector3 to = AimPoint(object) - eye;
     const float distance = to.Magnitude();
     engine::RaycastHit hit;
     return distance > 0.01f &&
@@ -332,7 +345,7 @@ std::optional<Vector2> ScreenPointOf(const GameObject* object)
     if (camera == nullptr) {
         return std::nullopt;
     }
-    const engine::Vector3 p = camera->WorldToScreenPoint(object->GetTransform()->Position());
+    const engine::Vector3 p = camera->WorldToScreenPoint(AimPoint(object));
     if (!(p.z > 0.0f)) {
         return std::nullopt;
     }

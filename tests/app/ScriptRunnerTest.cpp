@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -460,6 +461,18 @@ TEST_F(ScriptRunnerTest, AimTurnsTheViewUntilTheNearestTargetSitsOnTheCrosshair)
     ASSERT_FALSE(script_.Failed()) << script_.Failure();
     EXPECT_EQ(Timeline(), (std::vector<std::string>{"1:Began", "2:Ended"}));
     EXPECT_EQ(turner_->yaw, 0.0f);
+
+    // A target with a collider is aimed at where it shows, the collider's centre (a head bone's sphere sits above
+    // the bone's origin), not at its origin.
+    Restart();
+    GameObject* head = Target("Head", 0.0f, 0.0f);
+    auto* sphere = head->AddComponent<engine::SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+    sphere->SetRadius(0.3f);
+    Play("aim Head within 2 max 60\n", 80);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_NEAR(turner_->pitch, -5.7f, 0.6f) << "turned up onto the sphere";
 }
 
 TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRunsOut)
