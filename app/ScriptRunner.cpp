@@ -12,7 +12,6 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +20,6 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TmpText.h"
-#include "platform/assets/Layers.h"
 
 #include <algorithm>
 #include <array>
@@ -212,6 +210,42 @@ std::optional<std::string> TextOf(const GameObject* object)
     return std::nullopt;
 }
 
+/// Where a 3D object is aimed at: the middle of its collider where it has one (a head's sphere sits above the head
+/// bone's joint), else its position.
+engine::Vector3 AimPoint(const GameObject* object)
+{
+    if (const auto* collider = object->GetComponent<engine::Collider>()) {
+        const engine::Bounds bounds = collider->GetBounds();
+        if (bounds.extents.SqrMagnitude() > 0.0f) {
+            return bounds.center;
+        }
+    }
+    return object->GetTransform()->Position();
+}
+
+/// Whether a shot from the main camera at a 3D object would reach it, as a player sees it: no wall or roof in
+/// between (a part of the same body in front counts as reaching it). UI marks are always in sight.
+bool InLineOfSight(const GameObject* object)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (object->GetRectTransform() != nullptr || camera == nullptr) {
+        return true;
+    }
+    // What stands this close to the aimed point is taken for the target's own body.
+    constexpr float kSameBody = 0.6f;
+    const engine::Vector3 from = camera->GetTransform()->Position();
+    const engine::Vector3 to = AimPoint(object);
+    const engine::Vector3 way = to - from;
+    const float distance = way.Magnitude();
+    engine::RaycastHit hit;
+    if (distance <= kSameBody || !engine::Physics::Raycast(from, way / distance, hit, distance)) {
+        return true;
+    }
+    const engine::Collider* struck = hit.collider.Get();
+    return (struck != nullptr && struck->GetGameObject() == object) ||
+           engine::Vector3::Distance(hit.point, to) <= kSameBody;
+}
+
 /// Whether a path names objects, and whether one of them is active.
 struct PathState
 {
@@ -256,12 +290,15 @@ app::ScriptRunner::FightView BattleFightView()
     view.firesOnRelease = player->ShootMode() == Tarnwood::TriggerShootMode::Release;
     view.ready = (state == PlayerBehaviorState::Idle || state == PlayerBehaviorState::Aim) &&
                  player->MirrorState() == Tarnwood::MirrorState::Opened;
+    view.marked = player->Aimed;
     return view;
 }
 
 /// The share of the error a turn's step drags, and the most it drags in a frame (pixels).
 constexpr float kDamping = 0.6f;
 constexpr float kMaxStep = 60.0f;
+/// Pixels from the crosshair at which a fight's view stops following its target.
+constexpr float kSettled = 0.5f;
 
 /// The crosshair: the centre of the main camera's view.
 std::optional<Vector2> Crosshair()
@@ -272,35 +309,6 @@ std::optional<Vector2> Crosshair()
     }
     const engine::Vector3 centre = camera->ViewportToScreenPoint(engine::Vector3(0.5f, 0.5f, 1.0f));
     return Vector2(centre.x, centre.y);
-}
-
-/// Where a 3D object shows: the centre of its collider (a head bone's sphere), else its position.
-engine::Vector3 AimPoint(const GameObject* object)
-{
-    if (const auto* collider = object->GetComponent<engine::Collider>(); collider != nullptr && collider->Enabled()) {
-        const engine::Bounds bounds = collider->GetBounds();
-        if (bounds.Size().SqrMagnitude() > 0.0f) {
-            return bounds.center;
-        }
-    }
-    return object->GetTransform()->Position();
-}
-
-/// Whether scenery (the layer "Env") stands between the main camera and a 3D object: a player does not shoot at
-/// what a wall hides.
-bool BehindScenery(const GameObject* object)
-{
-    const engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr || object->GetRectTransform() != nullptr) {
-        return false;
-    }
-    const engine::Vector3 eye = camera->GetTransform()->Position();
-    const engine::Vector3 to = AimPoint(object) - eye;
-    const float distance = to.Magnitude();
-    engine::RaycastHit hit;
-    return distance > 0.01f &&
-           engine::Physics::Raycast(eye, to / distance, hit, distance, engine::LayerMask::GetMask({Layers::Env}),
-                                    engine::QueryTriggerInteraction::Ignore);
 }
 
 } // namespace
@@ -968,9 +976,11 @@ ScriptRunner::Step ScriptRunner::RunNamedTouch(const Line& line, int64_t frame)
     }
 }
 
-ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) const
+ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair,
+                                           const std::map<const GameObject*, int64_t>* passedOver, int64_t frame) const
 {
     Sighting sighting;
+    Sighting passed; // the nearest of those passed over
     const std::vector<GameObject*> matches =
         line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
     for (GameObject* object : matches) {
@@ -978,15 +988,24 @@ ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) 
             continue;
         }
         sighting.anyActive = true;
-        std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
-        if (at && line.op == Op::Fight && BehindScenery(object)) {
-            at.reset();
+        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        if (!at || (passedOver != nullptr && !InLineOfSight(object))) {
+            continue; // a fight shoots at what it can see
         }
-        if (at &&
-            (!sighting.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*sighting.point, crosshair))) {
-            sighting.point = at;
-            sighting.object = object;
+        bool over = false;
+        if (passedOver != nullptr) {
+            const auto it = passedOver->find(object);
+            over = it != passedOver->end() && it->second > frame;
         }
+        Sighting& best = over ? passed : sighting;
+        if (!best.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*best.point, crosshair)) {
+            best.point = at;
+            best.object = object;
+        }
+    }
+    if (!sighting.point) {
+        sighting.point = passed.point;
+        sighting.object = passed.object;
     }
     return sighting;
 }
@@ -1133,7 +1152,8 @@ ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
     }
     const FightView view = fightReader_ ? fightReader_() : BattleFightView();
     const std::optional<Vector2> crosshair = Crosshair();
-    const Sighting sighting = view.canFight && crosshair ? Sight(line, *crosshair) : Sighting();
+    std::erase_if(p.passedOver, [frame](const auto& entry) { return entry.second <= frame; });
+    const Sighting sighting = view.canFight && crosshair ? Sight(line, *crosshair, &p.passedOver, frame) : Sighting();
     // After a shot on release the finger stays up until the weapon has taken it (it is no longer drawn), a second
     // at most.
     constexpr int64_t kShotFrames = 30;
@@ -1154,19 +1174,29 @@ ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
     if (!HoldFinger(error, false)) {
         return Step::Running; // pressed now: it draws a weapon that fires on release
     }
-    if (error.Magnitude() <= line.within) {
-        if (view.firesOnRelease) {
-            if (view.ready) {
-                LiftOwnFinger();
-                p.loosed = frame;
-            }
-        } else {
-            p.lastMove = Vector2(); // on target: held still, the weapon fires while held
-            p.lastError = error;
+    // A weapon firing while held fires only at a target the crosshair marks (one in reach): on another for a while,
+    // the fight passes it over for a few seconds, as a player turns to the next.
+    constexpr int64_t kUnmarkedFrames = 20;
+    constexpr int64_t kPassOverFrames = 150;
+    if (!view.firesOnRelease && error.Magnitude() <= line.within && !view.marked) {
+        if (p.unmarkedSince == 0) {
+            p.unmarkedSince = frame;
+        } else if (frame - p.unmarkedSince >= kUnmarkedFrames) {
+            p.passedOver[sighting.object] = frame + kPassOverFrames;
+            p.unmarkedSince = 0;
         }
+    } else {
+        p.unmarkedSince = 0;
+    }
+    if (view.firesOnRelease && view.ready && error.Magnitude() <= line.within) {
+        LiftOwnFinger(); // the shot
+        p.loosed = frame;
         return Step::Running;
     }
-    Turn(error, true);
+    // On the way, while drawing, and while a weapon that fires while held fires: the view follows the target.
+    if (error.Magnitude() > kSettled) {
+        Turn(error, true);
+    }
     return Step::Running;
 }
 

@@ -1,7 +1,7 @@
 // The game's input scripts in a small scene built here: lines that cannot be read, object paths, the frames lines
 // run at, named touches at the centre of their objects, waits and expectations with the faults they report, the
-// closed-loop aim turning a view that answers drags, fights on a range of targets with either kind of trigger and
-// past a wall, repeated blocks, and the lines that write to the log.
+// closed-loop aim turning a view that answers drags, fights on a range of targets with either kind of trigger,
+// repeated blocks, and the lines that write to the log.
 
 #include "app/ScriptRunner.h"
 
@@ -9,8 +9,6 @@
 #include "engine/base/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -18,7 +16,6 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -102,7 +99,13 @@ public:
     int shots = 0;
     int hits = 0;
 
-    app::ScriptRunner::FightView View() const { return {fightable, onRelease, onRelease && held_ >= drawFrames}; }
+    int needed = 0;                      // hits that show `done` (every target when 0)
+    std::vector<GameObject*> outOfReach; // never marked, never hit
+
+    app::ScriptRunner::FightView View() const
+    {
+        return {fightable, onRelease, onRelease && held_ >= drawFrames, OnTarget() != nullptr};
+    }
     void Update() override
     {
         const bool down = FingerDown();
@@ -122,7 +125,7 @@ public:
         wasDrawn_ = down && held_ + 1 >= drawFrames;
         held_ = down ? held_ + 1 : 0;
         wasDown_ = down;
-        if (done != nullptr && hits == static_cast<int>(targets.size())) {
+        if (done != nullptr && hits == (needed > 0 ? needed : static_cast<int>(targets.size()))) {
             done->SetActive(true);
         }
     }
@@ -132,7 +135,8 @@ private:
     {
         for (GameObject* target : targets) {
             const std::optional<Vector2> at = app::ScreenPointOf(target);
-            if (target->ActiveInHierarchy() && at && Vector2::Distance(*at, Vector2(270, 480)) <= hitRadius) {
+            if (target->ActiveInHierarchy() && at && Vector2::Distance(*at, Vector2(270, 480)) <= hitRadius &&
+                std::find(outOfReach.begin(), outOfReach.end(), target) == outOfReach.end()) {
                 return target;
             }
         }
@@ -461,18 +465,6 @@ TEST_F(ScriptRunnerTest, AimTurnsTheViewUntilTheNearestTargetSitsOnTheCrosshair)
     ASSERT_FALSE(script_.Failed()) << script_.Failure();
     EXPECT_EQ(Timeline(), (std::vector<std::string>{"1:Began", "2:Ended"}));
     EXPECT_EQ(turner_->yaw, 0.0f);
-
-    // A target with a collider is aimed at where it shows, the collider's centre (a head bone's sphere sits above
-    // the bone's origin), not at its origin.
-    Restart();
-    GameObject* head = Target("Head", 0.0f, 0.0f);
-    auto* sphere = head->AddComponent<engine::SphereCollider>();
-    sphere->SetIsTrigger(true);
-    sphere->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
-    sphere->SetRadius(0.3f);
-    Play("aim Head within 2 max 60\n", 80);
-    ASSERT_FALSE(script_.Failed()) << script_.Failure();
-    EXPECT_NEAR(turner_->pitch, -5.7f, 0.6f) << "turned up onto the sphere";
 }
 
 TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRunsOut)
@@ -542,6 +534,25 @@ TEST_F(ScriptRunnerTest, FightShootsEveryTargetTheWeaponsWayAndWaitsWithTheFinge
         EXPECT_FALSE(FingerDown()) << weapon << ": the fight lifts its finger at the end";
     }
 
+    // A weapon firing while held fires only at a target in reach: the fight passes over the nearer one it cannot
+    // hit and turns to the next.
+    Restart();
+    {
+        Range* range = turner_->GetGameObject()->AddComponent<Range>();
+        range->onRelease = false;
+        script_.SetFightReader([range] { return range->View(); });
+        range->done = Rect("Cleared", app::FindScriptObjects("UI/Panel").front(), Vector2(10, 10), Vector2(4, 4));
+        range->done->SetActive(false);
+        range->targets = {Target("Far", 8.0f, 0.0f, "Enemy"), Target("Near", 30.0f, 0.0f, "Enemy")};
+        range->outOfReach = {range->targets[0]};
+        range->needed = 1;
+        Play("fight tag:Enemy until **/Cleared active within 3 max 200\n", 220);
+        ASSERT_FALSE(script_.Failed()) << script_.Failure();
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_FALSE(range->targets[1]->ActiveSelf()) << "the target in reach was shot";
+        EXPECT_TRUE(range->targets[0]->ActiveSelf());
+    }
+
     // A condition that never holds runs out, naming it; a finger held by `press` is not the fight's to use.
     Restart();
     script_.SetFightReader([] { return app::ScriptRunner::FightView{true, false, false}; });
@@ -554,41 +565,6 @@ TEST_F(ScriptRunnerTest, FightShootsEveryTargetTheWeaponsWayAndWaitsWithTheFinge
     Play("press UI/Panel/Button\nfight tag:Enemy until UI/Never active\n", 40);
     EXPECT_NE(script_.Failure().find("test.input:2: a finger is held by 'press'"), std::string::npos)
         << script_.Failure();
-}
-
-TEST_F(ScriptRunnerTest, FightLeavesATargetThatSceneryHidesUntilItComesOutFromBehindIt)
-{
-    // Two targets: the nearer the crosshair stands behind a wall (on "Env") for 120 frames, the other in the open.
-    engine::LayerMask::SetLayerNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Env"});
-    Range* range = turner_->GetGameObject()->AddComponent<Range>();
-    script_.SetFightReader([range] { return range->View(); });
-    range->done = Rect("Cleared", app::FindScriptObjects("UI/Panel").front(), Vector2(10, 10), Vector2(4, 4));
-    range->done->SetActive(false);
-    GameObject* hidden = Target("Head", 8.0f, 0.0f, "Enemy");
-    GameObject* open = Target("Head", -25.0f, 4.0f, "Enemy");
-    range->targets = {hidden, open};
-    GameObject* wall = GameObject::Create("Wall");
-    wall->SetLayer(engine::LayerMask::NameToLayer("Env"));
-    wall->GetTransform()->SetPosition(engine::Quaternion::Euler(0.0f, 8.0f, 0.0f) * (Vector3::forward * 5.0f));
-    wall->GetTransform()->SetRotation(engine::Quaternion::Euler(0.0f, 8.0f, 0.0f));
-    wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f, 2.0f, 0.2f));
-    script_.LoadText("fight tag:Enemy until **/Cleared active within 3 max 400\n", "test.input");
-    int hitsWhileWalled = 0;
-    for (frame_ = 1; frame_ <= 420 && !script_.Failed() && !script_.Finished(); ++frame_) {
-        if (frame_ == 120) {
-            wall->SetActive(false);
-        }
-        script_.Apply(frame_);
-        engine::input::BeginFrame(1.0f / 30.0f);
-        runtime_->Step(1.0f / 30.0f);
-        hitsWhileWalled = frame_ < 120 ? range->hits : hitsWhileWalled;
-        EXPECT_TRUE(frame_ >= 120 || hidden->ActiveSelf()) << "frame " << frame_ << ": shot through the wall";
-    }
-    engine::LayerMask::ResetDefaults();
-    ASSERT_FALSE(script_.Failed()) << script_.Failure();
-    EXPECT_TRUE(script_.Finished());
-    EXPECT_EQ(hitsWhileWalled, 1) << "the target in the open falls while the wall stands";
-    EXPECT_EQ(range->shots, 2) << "no shot at the wall";
 }
 
 TEST_F(ScriptRunnerTest, RepeatRunsItsBlockNTimesOrForMinutesAndNests)

@@ -56,8 +56,8 @@ RunOutput ScriptedRun::Game(const std::string& arguments, const std::string& inp
 {
     std::string command = workDir_.empty() ? std::string() : "cd '" + workDir_.string() + "' && ";
     command += std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE + "' --assets '" +
-               TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" + data_.string() +
-               "' --ntp-host 127.0.0.1 " + arguments;
+               TARNWOOD_GAME_ASSETS + "' " + (drawn_ ? "--headless" : "--no-render") + " --size 540x960 --data-dir '" +
+               data_.string() + "' --ntp-host 127.0.0.1 " + arguments;
     if (!input.empty()) {
         command += std::string(" --input '") + TARNWOOD_SOURCE_DIR + "/tests/app/" + scripts_ + "/" + input + "'";
     }
