@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -385,6 +386,60 @@ TEST(Chain, LossAndRetry)
         << "the lobby shows the new balance";
     EXPECT_EQ(Coins(won, kMilitaryPoints), Coins(record, kMilitaryPoints) + points);
     EXPECT_EQ(Coins(won, kGems), Coins(record, kGems));
+}
+
+/// Whether the record holds tutorial step `step` done.
+bool GuideDone(const Json& record, int step)
+{
+    const std::vector<int> done = GuidesDone(record);
+    return std::find(done.begin(), done.end(), step) != done.end();
+}
+
+/// The plain claim of a won stage pays the stage's coins of the stage table: 100 + 25 for every mission before it.
+int64_t StageCoins(int stage)
+{
+    return 100 + 25 * (stage - 1);
+}
+
+const Step kFirstChapterA{"3a-first-chapter", "2-weapon-upgrade", "FirstChapterA.input", "2026-01-05T12:00:00Z",
+                          "2026-01-05T13:00:00Z"};
+
+TEST(Chain, FirstChapterA)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterA, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen :
+         {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet", "stage 4, defence",
+          "stage 4 won", "mission 5: the chapter arrows", "stage 5 won", "mission 6: the shop and the full controls",
+          "stage 6, sniper", "the sniper tutorial", "stage 6 won"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 4u) << "every stage won at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 3", "Mission 4", "Mission 5", "Mission 6", "Mission 7"}));
+
+    EXPECT_EQ(record["currentStageNum"], 7);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6}));
+    // The grenade step (106) and the sniper tutorial (301, 303, 304: press, lift, the scope button) were shown and
+    // done.
+    for (const int step : {106, 301, 303, 304}) {
+        EXPECT_TRUE(GuideDone(record, step)) << "step " << step;
+    }
+    const Json before = PrintedRecord(kWeaponUpgrade.name);
+    ASSERT_TRUE(before.is_object()) << "the second step's record";
+    EXPECT_EQ(Coins(record, kCoins),
+              Coins(before, kCoins) + StageCoins(3) + StageCoins(4) + StageCoins(5) + StageCoins(6))
+        << "four plain claims";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+    EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
+    EXPECT_EQ(record["freeClaimRewardTimes"], before["freeClaimRewardTimes"]) << "no free claim taken";
+    EXPECT_LT(record["propCountDic"]["1"]["x"].get<double>(), before["propCountDic"]["1"]["x"].get<double>())
+        << "the grenade step threw a grenade";
 }
 
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
