@@ -442,6 +442,47 @@ TEST(Chain, FirstChapterA)
         << "the grenade step threw a grenade";
 }
 
+/// A prop count of the record's `propCountDic` by its number (1 grenades, 2 medkits); -1 when it is missing.
+int64_t Props(const Json& record, int prop)
+{
+    const Json& counts = record["propCountDic"];
+    const std::string key = std::to_string(prop);
+    return counts.contains(key) ? static_cast<int64_t>(counts[key]["x"].get<double>()) : -1;
+}
+
+constexpr int kGrenades = 1;
+
+// The shop opens at mission 6, so the purchase starts from the chapter's first part.
+const Step kShopPurchase{"4-shop", "3a-first-chapter", "ShopPurchase.input", "2026-01-05T15:00:00Z",
+                         "2026-01-05T16:00:00Z"};
+
+TEST(Chain, ShopPurchase)
+{
+    RunOutput run;
+    Json record;
+    // The step's second run is the next launch after the kill: RunStep checks that its record equals the one the
+    // purchase saved.
+    RunStep(kShopPurchase, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen : {"the lobby", "the shop", "bought"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_NE(run.output.find("The script ends the process now"), std::string::npos) << "ended by exit-now";
+    EXPECT_EQ(Count(run.output, "GameLauncher OnApplicationQuit"), 0u) << "no quit, no save at the end";
+    EXPECT_EQ(Printed(run.output, "**/GrenadeNode/Cell1/MoneyBtn/Text"), std::vector<std::string>{"<sprite=0>600"});
+    EXPECT_EQ(Printed(run.output, "**/UIGainRewardWindow/Bg/Rewards/Grid/Item/Count"), std::vector<std::string>{"x3"});
+
+    // The price and the goods, both saved with the purchase, the reward window not yet claimed.
+    const Json before = PrintedRecord(kFirstChapterA.name);
+    ASSERT_TRUE(before.is_object()) << "the first part of the chapter's record";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) - 600);
+    EXPECT_EQ(Props(record, kGrenades), Props(before, kGrenades) + 3);
+    EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
+    EXPECT_EQ(record["currentStageNum"], before["currentStageNum"]);
+}
+
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
 {
     Json records[2];
