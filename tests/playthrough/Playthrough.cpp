@@ -442,6 +442,32 @@ TEST(Chain, FirstChapterA)
         << "the grenade step threw a grenade";
 }
 
+const Step kFirstChapterB{"3b-first-chapter", "3a-first-chapter", "FirstChapterB.input", "2026-01-05T14:00:00Z",
+                          "2026-01-05T15:00:00Z"};
+
+TEST(Chain, FirstChapterB)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterB, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen : {"stage 7, a survivor", "stage 7 won"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u);
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 7", "Mission 8"}));
+    EXPECT_EQ(record["currentStageNum"], 8);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6, 7}));
+    const Json before = PrintedRecord(kFirstChapterA.name);
+    ASSERT_TRUE(before.is_object()) << "the first part of the chapter's record";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) + StageCoins(7)) << "a plain claim";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+}
+
 /// A prop count of the record's `propCountDic` by its number (1 grenades, 2 medkits); -1 when it is missing.
 int64_t Props(const Json& record, int prop)
 {
