@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -388,6 +389,14 @@ TEST(Chain, LossAndRetry)
     EXPECT_EQ(Coins(won, kGems), Coins(record, kGems));
 }
 
+/// Every one of `lines` was logged by the script's `log` lines.
+void ExpectLogged(const std::string& output, std::initializer_list<const char*> lines)
+{
+    for (const char* seen : lines) {
+        EXPECT_NE(output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+}
+
 /// Whether the record holds tutorial step `step` done.
 bool GuideDone(const Json& record, int step)
 {
@@ -412,12 +421,10 @@ TEST(Chain, FirstChapterA)
     if (HasFatalFailure()) {
         return;
     }
-    for (const char* seen :
-         {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet", "stage 4, defence",
-          "stage 4 won", "mission 5: the chapter arrows", "stage 5 won", "mission 6: the shop and the full controls",
-          "stage 6, sniper", "the sniper tutorial", "stage 6 won"}) {
-        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
-    }
+    ExpectLogged(run.output, {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet",
+                              "stage 4, defence", "stage 4 won", "mission 5: the chapter arrows", "stage 5 won",
+                              "mission 6: the shop and the full controls", "stage 6, sniper", "the sniper tutorial",
+                              "stage 6 won"});
     EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 4u) << "every stage won at the first try";
     EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
     EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
@@ -453,9 +460,7 @@ TEST(Chain, FirstChapterB)
     if (HasFatalFailure()) {
         return;
     }
-    for (const char* seen : {"stage 7, a survivor", "stage 7 won"}) {
-        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
-    }
+    ExpectLogged(run.output, {"stage 7, a survivor", "stage 7 won"});
     EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u);
     EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
     EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
@@ -492,9 +497,7 @@ TEST(Chain, ShopPurchase)
     if (HasFatalFailure()) {
         return;
     }
-    for (const char* seen : {"the lobby", "the shop", "bought"}) {
-        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
-    }
+    ExpectLogged(run.output, {"the lobby", "the shop", "bought"});
     EXPECT_NE(run.output.find("The script ends the process now"), std::string::npos) << "ended by exit-now";
     EXPECT_EQ(Count(run.output, "GameLauncher OnApplicationQuit"), 0u) << "no quit, no save at the end";
     EXPECT_EQ(Printed(run.output, "**/GrenadeNode/Cell1/MoneyBtn/Text"), std::vector<std::string>{"<sprite=0>600"});
