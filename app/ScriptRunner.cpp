@@ -259,6 +259,13 @@ PathState ReadState(const std::string& path)
     return {!matches.empty(), FirstActive(matches) != nullptr};
 }
 
+/// The same for the active objects that carry a tag (the engine finds no inactive one).
+PathState ReadTagState(const std::string& tag)
+{
+    const bool any = !GameObject::FindGameObjectsWithTag(tag).empty();
+    return {any, any};
+}
+
 template <class State> bool Holds(PathState now, State wanted)
 {
     return wanted == State::Gone ? !now.exists : wanted == State::Active ? now.active : now.exists && !now.active;
@@ -570,11 +577,26 @@ bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::
         out.op = Op::WaitState;
         out.count = kDefaultWaitFrames;
         if (args.size() != 2 && !(args.size() == 4 && Same(args[2], "max"))) {
-            error = "expected 'wait PATH active|inactive|gone [max N]' or 'wait frames N'";
+            error = "expected 'wait PATH|tag:NAME active|inactive|gone [max N]' or 'wait frames N'";
             return false;
         }
         out.path = args[0];
-        return state(args[1], true) && (args.size() == 2 || frames(args[3], 1, out.count));
+        if (out.path.rfind("tag:", 0) == 0) {
+            out.byTag = true;
+            out.path = out.path.substr(4);
+            if (out.path.empty()) {
+                error = "the wait has no tag";
+                return false;
+            }
+        }
+        if (!state(args[1], true)) {
+            return false;
+        }
+        if (out.byTag && out.state == State::Inactive) {
+            error = "a tag finds active objects only: wait for it to be active or gone";
+            return false;
+        }
+        return args.size() == 2 || frames(args[3], 1, out.count);
     }
     // The target of an aim or a fight, then its options from `first` on.
     auto aimed = [&](const char* what, size_t first) {
@@ -837,7 +859,7 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         return Step::Done;
     case Op::WaitState:
     case Op::ExpectState: {
-        const PathState now = ReadState(line.path);
+        const PathState now = line.byTag ? ReadTagState(line.path) : ReadState(line.path);
         if (Holds(now, line.state)) {
             return Step::Done;
         }
@@ -852,8 +874,9 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         }
         if (frame - progress_.start >= line.count) {
             Fail(line.number, frame,
-                 "waited " + std::to_string(line.count) + " frames for " + Quote(line.path) + " to be " + wanted +
-                     ", but " + Describe(now));
+                 "waited " + std::to_string(line.count) + " frames for " +
+                     (line.byTag ? "tag:" + line.path : Quote(line.path)) + " to be " + wanted + ", but " +
+                     Describe(now));
             return Step::Failed;
         }
         return Step::Running;

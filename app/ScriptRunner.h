@@ -163,7 +163,7 @@ private:
         float y = 0.0f;
         engine::KeyCode key = engine::KeyCode::None;
         bool down = false;
-        std::string path; // an object path, or for aim and fight a tag when byTag
+        std::string path; // an object path, or for aim, fight and wait a tag when byTag
         bool byTag = false;
         std::string until; // the path of a fight's condition
         State state = State::Active;

@@ -309,6 +309,8 @@ TEST_F(ScriptRunnerTest, ALineThatCannotBeReadStopsTheScriptBeforeTheFirstFrame)
         {"expect A text Start", "the expected text goes in double quotes"},
         {"expect A text \"open", "the quote is not closed"},
         {"drag A 10 0 0", "from 1 up"},
+        {"wait tag: active", "the wait has no tag"},
+        {"wait tag:Enemy inactive", "a tag finds active objects only"},
         {"aim tag:", "the aim has no target"},
         {"aim A within 0", "not a number of pixels above 0"},
         {"aim A closely 4", "expected 'within R' or 'max N'"},
@@ -433,6 +435,35 @@ TEST_F(ScriptRunnerTest, WaitsAndExpectationsHoldOrStopTheScriptNamingLineAndFra
         ASSERT_TRUE(script_.Failed()) << c.script;
         EXPECT_NE(script_.Failure().find(c.failure), std::string::npos) << c.script << " -> " << script_.Failure();
     }
+}
+
+TEST_F(ScriptRunnerTest, AWaitForATagHoldsWhileAnActiveObjectCarriesIt)
+{
+    GameObject* enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    Play("wait tag:Enemy active max 5\nlog seen\n", 10);
+    EXPECT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+
+    Restart();
+    enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    Play("wait tag:Enemy gone max 3\n", 10);
+    ASSERT_TRUE(script_.Failed());
+    EXPECT_NE(script_.Failure().find("waited 3 frames for tag:Enemy to be gone, but it is active (frame 4)"),
+              std::string::npos)
+        << script_.Failure();
+
+    // An inactive carrier does not count: the tag is gone, and a wait for it to be active runs out.
+    Restart();
+    enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    enemy->SetActive(false);
+    Play("wait tag:Enemy gone max 3\nlog gone\n", 10);
+    EXPECT_FALSE(script_.Failed()) << script_.Failure();
+    Restart();
+    Target("Walker", 10.0f, 0.0f, "Enemy")->SetActive(false);
+    Play("wait tag:Enemy active max 3\n", 10);
+    ASSERT_TRUE(script_.Failed());
+    EXPECT_NE(script_.Failure().find("to be active, but there is no such object"), std::string::npos)
+        << script_.Failure();
 }
 
 TEST_F(ScriptRunnerTest, ARunThatEndsFirstIsAFaultOfTheLineStillRunning)

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace scriptedrun {
@@ -34,9 +35,11 @@ size_t Count(const std::string& text, const std::string& part)
 
 void ScriptedRun::SetUp()
 {
-    data_ = std::filesystem::temp_directory_path() /
-            ("tarnwood_" + scripts_ + "_" + std::to_string(getpid()) + "_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A parameterised test's name has a '/' before its parameter: one folder all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    data_ =
+        std::filesystem::temp_directory_path() / ("tarnwood_" + scripts_ + "_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(data_);
 }
 
