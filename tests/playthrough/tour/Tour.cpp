@@ -107,6 +107,16 @@ const std::vector<Part> kParts = {
          {"weapon-detail", "A weapon's detail window", kNew},
          {"new-weapon", "A weapon bought: its popup", kNew},
      }},
+    {"Copter",
+     "3b-first-chapter",
+     "Copter.input",
+     "2026-01-05T18:00:00Z",
+     kEnglish,
+     {
+         {"lobby", "The main page at mission 8", kNew},
+         {"copter", "Mission 8: on the helicopter", kNew | kBattle},
+         {"firing", "Mission 8: aiming from the helicopter", kNew | kBattle},
+     }},
     {"Windows",
      "5-boss",
      "Windows.input",
@@ -437,6 +447,11 @@ TEST(Tour, Tutorial)
 TEST(Tour, Lobby)
 {
     Tour("Lobby");
+}
+
+TEST(Tour, Copter)
+{
+    Tour("Copter");
 }
 
 TEST(Tour, Windows)
