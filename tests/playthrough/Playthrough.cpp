@@ -529,4 +529,98 @@ TEST(Chain, NewPlayerTwiceGivesEqualRecords)
     EXPECT_EQ(records[0], records[1]);
 }
 
+/// The pieces the record holds of weapon `id` (0 when it holds none).
+int64_t Pieces(const Json& record, int id)
+{
+    const Json& pieces = record["weaponsPiece"];
+    const std::string key = std::to_string(id);
+    return pieces.contains(key) ? pieces[key].get<int64_t>() : 0;
+}
+
+/// The two whole numbers of a "held/cost" text ("8/4"); -1 each when it is not one.
+std::pair<int64_t, int64_t> Fraction(const std::string& text)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return {-1, -1};
+    }
+    return {Amount(text.substr(0, slash)), Amount(text.substr(slash + 1))};
+}
+
+constexpr int kBattlePoints = 8;
+
+// Later the same day as the chapter's stage 7, so that day's tasks still stand.
+const Step kWeaponLevelUp{"8-weapon-level-up", "3b-first-chapter", "WeaponLevelUp.input", "2026-01-05T17:00:00Z",
+                          "2026-01-05T18:00:00Z"};
+
+TEST(Chain, WeaponLevelUp)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kWeaponLevelUp, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"the lobby", "two daily tasks claimed", "the first box", "stage 7 again",
+                              "stage 7 won again", "the second box", "the detail window", "levelled up"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "mission 7 won again";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 8", "Mission 7", "Mission 8"}))
+        << "the replay leaves the lobby at the next new mission";
+    const Json before = PrintedRecord(kFirstChapterB.name);
+    ASSERT_TRUE(before.is_object()) << "the chapter's second part's record";
+    EXPECT_EQ(record["currentStageNum"], before["currentStageNum"]) << "a replay passes nothing new";
+    EXPECT_EQ(record["hadPlayDataLvs"], before["hadPlayDataLvs"]);
+    EXPECT_EQ(record["gameNum"], before["gameNum"].get<int>() + 1);
+
+    // The two done daily tasks paid their battle points; the boxes cost what their windows asked in gems, and the
+    // main task paid its 12.
+    int claimed = 0;
+    for (const Json& task : record["dailyTaskList"]) {
+        claimed += task["isReward"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(claimed, 2);
+    EXPECT_EQ(Coins(record, kBattlePoints), Coins(before, kBattlePoints) + 2 * 40);
+    constexpr int64_t kMainTaskGems = 12;
+    const int64_t gems = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text");
+    const int64_t firstBox =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text", 0, 2);
+    const int64_t secondBox =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text", 1, 2);
+    ASSERT_GT(firstBox, 0);
+    ASSERT_GT(secondBox, 0);
+    EXPECT_EQ(gems, Coins(before, kGems));
+    EXPECT_EQ(Coins(record, kGems), gems - firstBox - secondBox + kMainTaskGems);
+    EXPECT_TRUE(record["treasureBoxDatas"].empty()) << "both boxes opened";
+
+    // The level-up of the Stinger Hand Crossbow: its card showed the pieces held over the pieces it costs, its
+    // detail window the level and the coin cost; the record paid exactly those and holds the next level.
+    constexpr int kCrossbow = 101;
+    const std::vector<std::string> card = Printed(run.output, "**/Btn/Upgrade/Btn/Process");
+    ASSERT_EQ(card.size(), 1u);
+    const auto [held, pieceCost] = Fraction(card[0]);
+    ASSERT_GT(pieceCost, 0) << card[0];
+    ASSERT_GE(held, pieceCost) << card[0];
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/TitleBar/Name"),
+              std::vector<std::string>{"Stinger Hand Crossbow"});
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/Level/LvValue"), (std::vector<std::string>{"1", "2"}));
+    const int64_t coinCost = PrintedAmount(run.output, "**/UIWeaponDetailWindow/Bg/Upgrade/UpgradeBtn/Cost");
+    const int64_t coinsBefore = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 3);
+    ASSERT_GT(coinCost, 0);
+    ASSERT_GE(coinsBefore, coinCost);
+    EXPECT_EQ(Coins(record, kCoins), coinsBefore - coinCost);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 2, 3), Coins(record, kCoins))
+        << "the lobby shows the balance paid";
+    EXPECT_EQ(Pieces(before, kCrossbow), 0) << "every piece came in this step";
+    EXPECT_EQ(Pieces(record, kCrossbow), held - pieceCost);
+    const Json* was = OwnedWeapon(before, kCrossbow);
+    const Json* crossbow = OwnedWeapon(record, kCrossbow);
+    ASSERT_NE(was, nullptr);
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_EQ((*crossbow)["Lv"], (*was)["Lv"].get<int>() + 1);
+    EXPECT_EQ((*crossbow)["Lv"], 2);
+    EXPECT_EQ(record["upgradeWeapon_daily"], before["upgradeWeapon_daily"].get<int>() + 1);
+}
+
 } // namespace
