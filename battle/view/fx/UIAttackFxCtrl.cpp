@@ -45,6 +45,18 @@ void UIAttackFxCtrl::OnHeadShot(const engine::Vector3& headPos)
     AudioCtrl::Instance().PlayMultipleSound(GameAudio::headShot, false, 1.0f);
 }
 
+void UIAttackFxCtrl::ClearShown()
+{
+    if (UISimpleSkeletonFx* mark = _headShootFx.Get()) {
+        mark->Dispose();
+    }
+    _headShootFx.Reset();
+    if (UIComboFx* combo = _comboFx.Get()) {
+        combo->Dispose();
+    }
+    _comboFx.Reset();
+}
+
 void UIAttackFxCtrl::OnShowCombo(const engine::Vector3& pos)
 {
     if (UIComboFx* old = _comboFx.Get()) {

@@ -22,6 +22,9 @@ public:
     /// Counts the kill into the combo, reports it to the battle's longest combo and shows the count at the world
     /// position `pos` (a counter still on screen is replaced).
     void OnShowCombo(const engine::Vector3& pos);
+    /// Takes the head-shot mark and the combo counter off the screen at once (a window opening over a paused
+    /// battle would otherwise show them frozen on top of it); the combo count and its time stay.
+    void ClearShown();
 
     /// The combo count shown last.
     int CurrentCombo() const { return _currentCombo; }

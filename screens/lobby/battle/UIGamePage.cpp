@@ -672,6 +672,8 @@ void UIGamePage::OnSettingBtnClick()
     if (GameCtrl::Instance().CurrentProcedure() != GameProcedureState::Game) {
         return;
     }
+    // The window pauses the battle: a kill's mark or combo still playing would stay frozen over it.
+    UIAttackFxCtrl::Instance().ClearShown();
     if (UIController* ui = UIController::Instance()) {
         ui->OpenWindow<UISettingWindow>(UIPrefabPath::UI_SettingWindow.str(), std::any(), false, true, false);
     }

@@ -140,6 +140,29 @@ TEST_F(EffectsTest, ASecondHeadShotRestartsTheOneMarkOnScreen)
     EXPECT_TRUE(Parked(second->GetGameObject()));
 }
 
+TEST_F(EffectsTest, ClearingTakesTheMarkAndTheCounterOffButKeepsTheCombo)
+{
+    UIAttackFxCtrl& ctrl = UIAttackFxCtrl::Instance();
+    ctrl.OnHeadShot(engine::Vector3(100.0f, 200.0f, 0.0f));
+    ctrl.OnShowCombo(engine::Vector3(300.0f, 400.0f, 0.0f));
+    UISimpleSkeletonFx* mark = ctrl.HeadShootFx();
+    UIComboFx* counter = ctrl.ComboFx();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(counter, nullptr);
+    const int combo = ctrl.CurrentCombo();
+    // A paused battle (the pause window) would keep them frozen on screen.
+    engine::Time::SetTimeScale(0.0f);
+    ctrl.ClearShown();
+    Run(0.1f);
+    EXPECT_EQ(ctrl.HeadShootFx(), nullptr);
+    EXPECT_EQ(ctrl.ComboFx(), nullptr);
+    EXPECT_TRUE(Parked(mark->GetGameObject()));
+    EXPECT_TRUE(Parked(counter->GetGameObject()));
+    engine::Time::SetTimeScale(1.0f);
+    ctrl.OnShowCombo(engine::Vector3(300.0f, 400.0f, 0.0f));
+    EXPECT_EQ(ctrl.CurrentCombo(), combo + 1) << "the next kill still counts on";
+}
+
 TEST_F(EffectsTest, KillsWithinFiveSecondsOfGameTimeCountOnAndALaterOneStartsAgain)
 {
     GameCtrl::Instance().GameModel().MaxComboCount = 0;
