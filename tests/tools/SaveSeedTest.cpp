@@ -114,7 +114,7 @@ TEST_F(SaveSeedTest, TheOptionsWriteARecordTheGameLoads)
 {
     const auto [code, output] = Seed("--stage-num 6 --money 1200 --gold 45 --keys 2 --silver-keys 3 --military 900 "
                                      "--battle-points 250 --guides 101,102,209 --weapon 201 --pieces 202:15 "
-                                     "--box Gold:1:60 --box Silver:2");
+                                     "--box Gold:1:60 --box Silver:2 --weapon 503:5 --equip 504");
     ASSERT_EQ(code, 0) << output;
     PlayerMgr& player = Reload();
     EXPECT_EQ(player.CurrentStageNum(), 6);
@@ -130,6 +130,11 @@ TEST_F(SaveSeedTest, TheOptionsWriteARecordTheGameLoads)
     EXPECT_TRUE(player.IsShowJujiGuide()) << "209 records the introduction";
     EXPECT_TRUE(player.IsUnlockWeapon(201));
     EXPECT_EQ(player.GetWeaponPiece(202), 15);
+    ASSERT_TRUE(player.IsUnlockWeapon(503));
+    EXPECT_EQ(player.GetPlayerWeaponData(503)->Lv, 5);
+    EXPECT_EQ(player.GetPlayerWeaponData(201)->Lv, 1);
+    EXPECT_TRUE(player.IsUnlockWeapon(504));
+    EXPECT_EQ(player.EquipMachineGunId(), 504) << "a machine gun goes to the machine-gun slot";
     ASSERT_EQ(player.TreasureBoxDatas().size(), 2u);
     const auto& gold = player.TreasureBoxDatas()[0];
     EXPECT_EQ(gold->boxType, TreasureBoxType::Gold);
@@ -173,6 +178,9 @@ TEST_F(SaveSeedTest, AnOptionThatDoesNotFitLeavesTheRecordUnchanged)
     ASSERT_EQ(Seed("--money 700").first, 0);
     const std::pair<std::string, std::string> cases[] = {
         {"--money 9 --weapon 999", "--weapon: '999' is not a weapon"},
+        {"--money 9 --weapon 503:11", "--weapon: '11' is not a level of weapon 503 (1 to 10)"},
+        {"--money 9 --weapon 503:0", "--weapon: '0' is not a level of weapon 503"},
+        {"--money 9 --equip 999", "--equip: '999' is not a weapon"},
         {"--money 9 --stage-num 0", "--stage-num: '0' is not a stage number"},
         {"--money 9 --guides 101,150", "--guides: '150' is not a tutorial step"},
         {"--money 9 --box Wooden:1", "--box: 'Wooden' is not a box type"},

@@ -76,6 +76,27 @@ std::string CheckWeapon(const std::string& value)
     return {};
 }
 
+/// `ID` or `ID:LV`: a weapon of the table and, when given, one of its upgrade levels.
+std::string CheckOwnedWeapon(const std::string& value)
+{
+    const std::vector<std::string> parts = Split(value, ':');
+    if (parts.empty() || parts.size() > 2) {
+        return "'" + value + "' is not ID or ID:LV";
+    }
+    if (std::string fault = CheckWeapon(parts[0]); !fault.empty()) {
+        return fault;
+    }
+    if (parts.size() == 2) {
+        long long lv = 0;
+        const auto top = WeaponConfigMgr::Instance().GetMaxLvWeaponUpgradeConfig(std::stoi(parts[0]));
+        if (!ParseWhole(parts[1], lv) || lv < 1 || top == nullptr || lv > top->lv) {
+            return "'" + parts[1] + "' is not a level of weapon " + parts[0] + " (1 to " +
+                   std::to_string(top != nullptr ? top->lv : 1) + ")";
+        }
+    }
+    return {};
+}
+
 bool ParseGuide(const std::string& text, GuideType& step)
 {
     long long id = 0;
@@ -308,11 +329,37 @@ std::vector<SeedOption> MakeOptions()
          "the tutorial steps completed: every one, none, or exactly the steps listed (209 also records the Special "
          "Ops introduction as shown)",
          false, &CheckGuides, &ApplyGuides});
-    options.push_back(
-        {"--weapon", "ID", "owns weapon ID (repeatable)", true, &CheckWeapon, [](const std::string& value) {
-             PlayerMgr::Instance().UnlockWeaponById(std::stoi(value));
-             return std::string();
-         }});
+    options.push_back({"--weapon", "ID[:LV]",
+                       "owns weapon ID, at overall level LV when given (1 to the weapon's top level; repeatable)", true,
+                       &CheckOwnedWeapon, [](const std::string& value) {
+                           const std::vector<std::string> parts = Split(value, ':');
+                           PlayerMgr& player = PlayerMgr::Instance();
+                           const int id = std::stoi(parts[0]);
+                           player.UnlockWeaponById(id);
+                           if (parts.size() == 2) {
+                               player.GetPlayerWeaponData(id)->Lv = std::stoi(parts[1]);
+                           }
+                           return std::string();
+                       }});
+    options.push_back({"--equip", "ID",
+                       "owns weapon ID and equips it in the slot of its kind (normal, sniper or machine gun)", true,
+                       &CheckWeapon, [](const std::string& value) {
+                           PlayerMgr& player = PlayerMgr::Instance();
+                           const int id = std::stoi(value);
+                           player.UnlockWeaponById(id);
+                           switch (WeaponConfigMgr::Instance().GetWeaponConfig(id)->weaponType) {
+                           case WeaponType::Sniper:
+                               player.EquipSnipeWeapon(id);
+                               break;
+                           case WeaponType::MachineGun:
+                               player.EquipMachineGun(id);
+                               break;
+                           default:
+                               player.EquipWeapon(id);
+                               break;
+                           }
+                           return std::string();
+                       }});
     options.push_back({"--pieces", "ID:N", "adds N pieces of weapon ID (repeatable)", true,
                        [](const std::string& value) {
                            const std::vector<std::string> parts = Split(value, ':');
