@@ -1,5 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include "app/RunStats.h"
+#include "battle/player/PlayerCharacterController.h"
+#include "battle/player/PlayerCtrl.h"
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Strings.h"
@@ -205,6 +208,57 @@ std::optional<std::string> TextOf(const GameObject* object)
     return std::nullopt;
 }
 
+/// Whether a path names objects, and whether one of them is active.
+struct PathState
+{
+    bool exists = false;
+    bool active = false;
+};
+
+PathState ReadState(const std::string& path)
+{
+    const std::vector<GameObject*> matches = FindScriptObjects(path);
+    return {!matches.empty(), FirstActive(matches) != nullptr};
+}
+
+template <class State> bool Holds(PathState now, State wanted)
+{
+    return wanted == State::Gone ? !now.exists : wanted == State::Active ? now.active : now.exists && !now.active;
+}
+
+template <class State> const char* StateName(State state)
+{
+    return state == State::Gone ? "gone" : state == State::Active ? "active" : "inactive";
+}
+
+std::string Describe(PathState now)
+{
+    return !now.exists ? "there is no such object" : now.active ? "it is active" : "it is inactive";
+}
+
+/// The battle as a player sees it: whether there is a fight, and how the weapon in hand fires.
+app::ScriptRunner::FightView BattleFightView()
+{
+    app::ScriptRunner::FightView view;
+    const Tarnwood::PlayerCharacterController* player = Tarnwood::PlayerCtrl::Instance().Player();
+    if (player == nullptr || !player->Alive() || !player->EnableInput || player->Success) {
+        return view;
+    }
+    using Tarnwood::PlayerBehaviorState;
+    const PlayerBehaviorState state = player->CurrentState();
+    view.canFight = state != PlayerBehaviorState::Run && state != PlayerBehaviorState::Die &&
+                    state != PlayerBehaviorState::Jump && state != PlayerBehaviorState::WaitForEnvAction &&
+                    state != PlayerBehaviorState::Inspect && state != PlayerBehaviorState::None;
+    view.firesOnRelease = player->ShootMode() == Tarnwood::TriggerShootMode::Release;
+    view.ready = (state == PlayerBehaviorState::Idle || state == PlayerBehaviorState::Aim) &&
+                 player->MirrorState() == Tarnwood::MirrorState::Opened;
+    return view;
+}
+
+/// The share of the error a turn's step drags, and the most it drags in a frame (pixels).
+constexpr float kDamping = 0.6f;
+constexpr float kMaxStep = 60.0f;
+
 /// The crosshair: the centre of the main camera's view.
 std::optional<Vector2> Crosshair()
 {
@@ -280,8 +334,15 @@ bool ScriptRunner::Load(const std::filesystem::path& file)
 
 void ScriptRunner::LoadText(std::string_view text, std::string_view sourceName)
 {
+    std::function<FightView()> reader = std::move(fightReader_);
     *this = ScriptRunner();
+    fightReader_ = std::move(reader);
     source_ = std::string(sourceName);
+    auto readError = [this](int number, const std::string& error) {
+        failure_ = source_ + ":" + std::to_string(number) + ": " + error + " (before frame 1)";
+        engine::Log::Error(failure_);
+    };
+    std::vector<size_t> open; // the repeats without their end yet
     int number = 0;
     while (!text.empty() && failure_.empty()) {
         const size_t newline = text.find('\n');
@@ -295,11 +356,28 @@ void ScriptRunner::LoadText(std::string_view text, std::string_view sourceName)
         Line parsed;
         std::string error;
         if (!ParseLine(line, number, parsed, error)) {
-            failure_ = source_ + ":" + std::to_string(number) + ": " + error + " (before frame 1)";
-            engine::Log::Error(failure_);
+            readError(number, error);
             return;
         }
+        if (!open.empty() && parsed.timing == Timing::Absolute) {
+            readError(number, "a line inside 'repeat' cannot run at a frame (use +N)");
+            return;
+        }
+        if (parsed.op == Op::Repeat) {
+            open.push_back(lines_.size());
+        } else if (parsed.op == Op::End) {
+            if (open.empty()) {
+                readError(number, "'end' without 'repeat'");
+                return;
+            }
+            parsed.partner = open.back();
+            lines_[open.back()].partner = lines_.size();
+            open.pop_back();
+        }
         lines_.push_back(std::move(parsed));
+    }
+    if (failure_.empty() && !open.empty()) {
+        readError(lines_[open.back()].number, "the 'repeat' has no 'end'");
     }
 }
 
@@ -457,23 +535,18 @@ bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::
         out.path = args[0];
         return state(args[1], true) && (args.size() == 2 || frames(args[3], 1, out.count));
     }
-    if (Same(command, "aim")) {
-        out.op = Op::Aim;
-        out.count = kDefaultAimFrames;
-        if (args.empty() || args.size() % 2 == 0) {
-            error = "expected 'aim PATH|tag:NAME [within R] [max N]'";
-            return false;
-        }
+    // The target of an aim or a fight, then its options from `first` on.
+    auto aimed = [&](const char* what, size_t first) {
         out.path = args[0];
         if (out.path.rfind("tag:", 0) == 0) {
             out.byTag = true;
             out.path = out.path.substr(4);
         }
         if (out.path.empty()) {
-            error = "the aim has no target";
+            error = std::string("the ") + what + " has no target";
             return false;
         }
-        for (size_t i = 1; i + 1 < args.size(); i += 2) {
+        for (size_t i = first; i + 1 < args.size(); i += 2) {
             if (Same(args[i], "within")) {
                 if (!ParseNumber(std::string_view(args[i + 1]), out.within) || !(out.within > 0.0f)) {
                     error = "the radius " + Quote(args[i + 1]) + " is not a number of pixels above 0";
@@ -489,6 +562,61 @@ bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::
             }
         }
         return true;
+    };
+    if (Same(command, "aim")) {
+        out.op = Op::Aim;
+        out.count = kDefaultAimFrames;
+        if (args.empty() || args.size() % 2 == 0) {
+            error = "expected 'aim PATH|tag:NAME [within R] [max N]'";
+            return false;
+        }
+        return aimed("aim", 1);
+    }
+    if (Same(command, "fight")) {
+        out.op = Op::Fight;
+        out.count = kDefaultFightFrames;
+        if (args.size() < 4 || args.size() % 2 != 0 || !Same(args[1], "until")) {
+            error = "expected 'fight PATH|tag:NAME until PATH active|inactive|gone [within R] [max N]'";
+            return false;
+        }
+        out.until = args[2];
+        return state(args[3], true) && aimed("fight", 4);
+    }
+    if (Same(command, "print")) {
+        out.op = Op::Print;
+        if (!argCount(1, "print PATH")) {
+            return false;
+        }
+        out.path = args[0];
+        return true;
+    }
+    if (Same(command, "repeat")) {
+        out.op = Op::Repeat;
+        if (args.size() == 1) {
+            if (!ParseNumber(std::string_view(args[0]), out.count) || out.count < 1) {
+                error = "the passes " + Quote(args[0]) + " are not a whole number from 1 up";
+                return false;
+            }
+            return true;
+        }
+        if (args.size() != 3 || !Same(args[0], "for") || !(Same(args[2], "minutes") || Same(args[2], "minute"))) {
+            error = "expected 'repeat N' or 'repeat for M minutes'";
+            return false;
+        }
+        if (!ParseNumber(std::string_view(args[1]), out.minutes) || !std::isfinite(out.minutes) ||
+            !(out.minutes > 0.0)) {
+            error = "the minutes " + Quote(args[1]) + " are not a number above 0";
+            return false;
+        }
+        return true;
+    }
+    if (Same(command, "end") || Same(command, "stats")) {
+        out.op = Same(command, "end") ? Op::End : Op::Stats;
+        if (out.op == Op::End && out.timing != Timing::Next) {
+            error = "'end' runs after the line before it, at no frame of its own";
+            return false;
+        }
+        return argCount(0, command.c_str());
     }
     if (Same(command, "expect")) {
         if (args.size() == 3 && Same(args[1], "text")) {
@@ -554,7 +682,17 @@ bool ScriptRunner::Fail(int line, int64_t frame, const std::string& what)
 
 void ScriptRunner::Apply(int64_t frame)
 {
+    // Lines that loop without ever waiting a frame would hold the game in this one.
+    constexpr int64_t kMaxLinesInAFrame = 1'000'000;
+    int64_t run = 0;
     while (!Failed() && !Finished()) {
+        if (++run > kMaxLinesInAFrame) {
+            Fail(lines_[index_].number, frame,
+                 "the script ran " + std::to_string(kMaxLinesInAFrame) +
+                     " lines in one frame: a repeat that never "
+                     "waits a frame");
+            return;
+        }
         const Line& line = lines_[index_];
         if (!started_) {
             int64_t due = ready_;
@@ -582,7 +720,8 @@ void ScriptRunner::Apply(int64_t frame)
         }
         started_ = false;
         ready_ = frame;
-        ++index_;
+        index_ = jump_.value_or(index_ + 1);
+        jump_.reset();
     }
 }
 
@@ -646,37 +785,40 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         return RunAim(line, frame);
     case Op::WaitFrames:
         return frame >= progress_.start + line.count ? Step::Done : Step::Running;
+    case Op::Fight:
+        return RunFight(line, frame);
+    case Op::Repeat:
+        return RunRepeat(line);
+    case Op::End:
+        ++loops_[line.partner].passes;
+        fromEnd_ = true;
+        jump_ = line.partner;
+        return Step::Done;
     case Op::WaitState:
     case Op::ExpectState: {
-        const std::vector<GameObject*> matches = FindScriptObjects(line.path);
-        const bool active = FirstActive(matches) != nullptr;
-        const bool holds = line.state == State::Gone     ? matches.empty()
-                           : line.state == State::Active ? active
-                                                         : !matches.empty() && !active;
-        if (holds) {
+        const PathState now = ReadState(line.path);
+        if (Holds(now, line.state)) {
             return Step::Done;
         }
-        const std::string now = matches.empty() ? "there is no such object"
-                                : active        ? "it is active"
-                                                : "it is inactive";
-        const char* wanted = line.state == State::Gone ? "gone" : line.state == State::Active ? "active" : "inactive";
+        const char* wanted = StateName(line.state);
         if (line.op == Op::ExpectState) {
-            if (matches.empty()) {
+            if (!now.exists) {
                 Fail(line.number, frame, "no object " + Quote(line.path));
             } else {
-                Fail(line.number, frame, "expected " + Quote(line.path) + " " + wanted + ", but " + now);
+                Fail(line.number, frame, "expected " + Quote(line.path) + " " + wanted + ", but " + Describe(now));
             }
             return Step::Failed;
         }
         if (frame - progress_.start >= line.count) {
             Fail(line.number, frame,
                  "waited " + std::to_string(line.count) + " frames for " + Quote(line.path) + " to be " + wanted +
-                     ", but " + now);
+                     ", but " + Describe(now));
             return Step::Failed;
         }
         return Step::Running;
     }
-    case Op::ExpectText: {
+    case Op::ExpectText:
+    case Op::Print: {
         const std::vector<GameObject*> matches = FindScriptObjects(line.path);
         if (matches.empty()) {
             Fail(line.number, frame, "no object " + Quote(line.path));
@@ -687,6 +829,10 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         if (!text) {
             Fail(line.number, frame, Quote(line.path) + " shows no text");
             return Step::Failed;
+        }
+        if (line.op == Op::Print) {
+            engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + line.path + " = \"" + *text + "\"");
+            return Step::Done;
         }
         if (*text != line.text) {
             Fail(line.number, frame,
@@ -701,6 +847,9 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
     case Op::Log:
         engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + line.text + " (frame " +
                           std::to_string(frame) + ")");
+        return Step::Done;
+    case Op::Stats:
+        engine::Log::Info(source_ + ":" + std::to_string(line.number) + ": " + RunStats::Read(frame).Line());
         return Step::Done;
     case Op::Quit:
         engine::Application::Quit();
@@ -786,6 +935,95 @@ ScriptRunner::Step ScriptRunner::RunNamedTouch(const Line& line, int64_t frame)
     }
 }
 
+ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) const
+{
+    Sighting sighting;
+    const std::vector<GameObject*> matches =
+        line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
+    for (GameObject* object : matches) {
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        sighting.anyActive = true;
+        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
+        if (at &&
+            (!sighting.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*sighting.point, crosshair))) {
+            sighting.point = at;
+            sighting.object = object;
+        }
+    }
+    return sighting;
+}
+
+bool ScriptRunner::HoldFinger(Vector2 error, bool pressedToo)
+{
+    Progress& p = progress_;
+    if (p.finger >= 0 && fingers_.count(p.finger) != 0) {
+        return true;
+    }
+    if (pressedToo && !pressed_.empty()) {
+        p.finger = pressed_.back();
+        p.ownFinger = false;
+        return true;
+    }
+    // Down where the drag the view's response asks for ends near the centre, so that it rarely meets the screen's
+    // edge (lifting there shoots a weapon that fires on release); within the middle of the screen, away from the
+    // buttons along its edges.
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    const Vector2 travel(error.x * kDamping / p.gain.x, error.y * kDamping / p.gain.y);
+    const Vector2 down(std::clamp(width * 0.5f - travel.x, width * 0.1f, width * 0.9f),
+                       std::clamp(height * 0.5f - travel.y, height * 0.3f, height * 0.7f));
+    p.finger = FreeFinger();
+    p.ownFinger = true;
+    Feed(p.finger, TouchEvent::Down, down);
+    p.lastError = error;
+    p.lastMove = Vector2();
+    return false;
+}
+
+void ScriptRunner::LiftOwnFinger()
+{
+    Progress& p = progress_;
+    if (p.ownFinger && p.finger >= 0 && fingers_.count(p.finger) != 0) {
+        Feed(p.finger, TouchEvent::Up, fingers_[p.finger]);
+    }
+    p.finger = -1;
+    p.lastMove = Vector2();
+}
+
+void ScriptRunner::Turn(Vector2 error, bool seen)
+{
+    Progress& p = progress_;
+    // How far the target moved for the finger's last move gives the view's response, axis by axis.
+    for (int axis = 0; axis < 2; ++axis) {
+        const float moved = axis == 0 ? p.lastMove.x : p.lastMove.y;
+        const float change = axis == 0 ? error.x - p.lastError.x : error.y - p.lastError.y;
+        float& gain = axis == 0 ? p.gain.x : p.gain.y;
+        if (seen && std::fabs(moved) >= 2.0f) {
+            float observed = -change / moved;
+            if (std::fabs(observed) >= 0.05f) {
+                observed = std::clamp(observed, -20.0f, 20.0f);
+                gain = (observed > 0.0f) == (gain > 0.0f) ? 0.5f * gain + 0.5f * observed : observed;
+            }
+        }
+    }
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    Vector2 move(std::clamp(error.x * kDamping / p.gain.x, -kMaxStep, kMaxStep),
+                 std::clamp(error.y * kDamping / p.gain.y, -kMaxStep, kMaxStep));
+    const Vector2 at = fingers_[p.finger];
+    Vector2 next(std::clamp(at.x + move.x, 1.0f, width - 1.0f), std::clamp(at.y + move.y, 1.0f, height - 1.0f));
+    p.lastError = error;
+    if (move.Magnitude() >= 0.5f && (next - at).Magnitude() < 0.5f && p.ownFinger) {
+        // At the screen's edge: the own finger is put down again.
+        LiftOwnFinger();
+        return;
+    }
+    Feed(p.finger, TouchEvent::Move, next);
+    p.lastMove = next - at;
+}
+
 ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
 {
     Progress& p = progress_;
@@ -797,53 +1035,24 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
     if (p.phase == 2) {
         return Step::Done; // the own finger was lifted in the frame before
     }
-    // The target: the match nearest the crosshair of those in front of the camera.
-    const std::vector<GameObject*> matches =
-        line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
-    std::optional<Vector2> target;
-    bool anyActive = false;
-    for (GameObject* object : matches) {
-        if (!object->ActiveInHierarchy()) {
-            continue;
-        }
-        anyActive = true;
-        const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
-        if (!at) {
-            continue;
-        }
-        const Vector2 point = *at;
-        if (!target || Vector2::Distance(point, *crosshair) < Vector2::Distance(*target, *crosshair)) {
-            target = point;
-        }
-    }
+    const Sighting sighting = Sight(line, *crosshair);
     const std::string name = line.byTag ? "tag:" + line.path : Quote(line.path);
-    if (!anyActive) {
+    if (!sighting.anyActive) {
         Fail(line.number, frame, "nothing to aim at: no active object " + name);
         return Step::Failed;
     }
-    const float width = static_cast<float>(engine::Screen::Width());
-    const float height = static_cast<float>(engine::Screen::Height());
     // Behind the camera: turn sideways at full speed.
-    const Vector2 error = target ? *target - *crosshair : Vector2(width, 0.0f);
+    const Vector2 error =
+        sighting.point ? *sighting.point - *crosshair : Vector2(static_cast<float>(engine::Screen::Width()), 0.0f);
     const float distance = error.Magnitude();
-    if (p.finger < 0 || fingers_.count(p.finger) == 0) {
-        // A finger held by `press` turns the view and stays down; else the aim puts one down at the centre
-        // (also when it is aimed already: lifting it is the shot of a weapon that fires on release).
-        if (!pressed_.empty()) {
-            p.finger = pressed_.back();
-            p.ownFinger = false;
-        } else {
-            p.finger = FreeFinger();
-            p.ownFinger = true;
-            Feed(p.finger, TouchEvent::Down, Vector2(width * 0.5f, height * 0.5f));
-            p.lastError = error;
-            p.lastMove = Vector2();
-            return Step::Running;
-        }
+    // A finger held by `press` turns the view and stays down; else the aim puts its own down (also when it is aimed
+    // already: lifting it is the shot of a weapon that fires on release).
+    if (!HoldFinger(error, true)) {
+        return Step::Running;
     }
-    if (target && distance <= line.within) {
-        if (p.ownFinger && p.finger >= 0) {
-            Feed(p.finger, TouchEvent::Up, fingers_[p.finger]);
+    if (sighting.point && distance <= line.within) {
+        if (p.ownFinger) {
+            LiftOwnFinger();
             p.phase = 2;
             return Step::Running;
         }
@@ -851,42 +1060,96 @@ ScriptRunner::Step ScriptRunner::RunAim(const Line& line, int64_t frame)
     }
     if (frame - p.start >= line.count) {
         Fail(line.number, frame,
-             target ? "aimed " + std::to_string(line.count) + " frames at " + name + ", still " +
-                          std::to_string(std::lround(distance)) + " px from the crosshair"
-                    : "aimed " + std::to_string(line.count) + " frames at " + name + ", still behind the camera");
+             sighting.point
+                 ? "aimed " + std::to_string(line.count) + " frames at " + name + ", still " +
+                       std::to_string(std::lround(distance)) + " px from the crosshair"
+                 : "aimed " + std::to_string(line.count) + " frames at " + name + ", still behind the camera");
         return Step::Failed;
     }
-    // How far the target moved for the finger's last move gives the view's response, axis by axis.
-    for (int axis = 0; axis < 2; ++axis) {
-        const float moved = axis == 0 ? p.lastMove.x : p.lastMove.y;
-        const float change = axis == 0 ? error.x - p.lastError.x : error.y - p.lastError.y;
-        float& gain = axis == 0 ? p.gain.x : p.gain.y;
-        if (target && std::fabs(moved) >= 2.0f) {
-            float observed = -change / moved;
-            if (std::fabs(observed) >= 0.05f) {
-                observed = std::clamp(observed, -20.0f, 20.0f);
-                gain = (observed > 0.0f) == (gain > 0.0f) ? 0.5f * gain + 0.5f * observed : observed;
-            }
-        }
+    Turn(error, sighting.point.has_value());
+    return Step::Running;
+}
+
+ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
+{
+    Progress& p = progress_;
+    if (p.phase == 2) {
+        return Step::Done; // the own finger was lifted in the frame before
     }
-    constexpr float kDamping = 0.6f;
-    constexpr float kMaxStep = 60.0f;
-    Vector2 move(std::clamp(error.x * kDamping / p.gain.x, -kMaxStep, kMaxStep),
-                 std::clamp(error.y * kDamping / p.gain.y, -kMaxStep, kMaxStep));
-    const Vector2 at = fingers_[p.finger];
-    Vector2 next(std::clamp(at.x + move.x, 1.0f, width - 1.0f), std::clamp(at.y + move.y, 1.0f, height - 1.0f));
-    if ((next - at).Magnitude() < 0.5f && p.ownFinger) {
-        // At the screen's edge: the own finger is put down again at the centre.
-        Feed(p.finger, TouchEvent::Up, at);
-        p.finger = -1;
-        p.lastMove = Vector2();
-        p.lastError = error;
+    if (frame == p.start && !pressed_.empty()) {
+        Fail(line.number, frame, "a finger is held by 'press': release it before the fight");
+        return Step::Failed;
+    }
+    const PathState now = ReadState(line.until);
+    if (Holds(now, line.state)) {
+        if (p.finger >= 0) {
+            LiftOwnFinger();
+            p.phase = 2;
+            return Step::Running;
+        }
+        return Step::Done;
+    }
+    if (frame - p.start >= line.count) {
+        Fail(line.number, frame,
+             "fought " + std::to_string(line.count) + " frames until " + Quote(line.until) + " is " +
+                 StateName(line.state) + ", but " + Describe(now));
+        return Step::Failed;
+    }
+    const FightView view = fightReader_ ? fightReader_() : BattleFightView();
+    const std::optional<Vector2> crosshair = Crosshair();
+    const Sighting sighting = view.canFight && crosshair ? Sight(line, *crosshair) : Sighting();
+    // After a shot on release the finger stays up until the weapon has taken it (it is no longer drawn), a second
+    // at most.
+    constexpr int64_t kShotFrames = 30;
+    if (p.loosed > 0 && (!view.ready || frame - p.loosed >= kShotFrames)) {
+        p.loosed = 0;
+    }
+    const bool shooting = p.loosed > 0;
+    if (!sighting.point || shooting) {
+        LiftOwnFinger(); // nothing to shoot at now: wait with the finger up
         return Step::Running;
     }
-    Feed(p.finger, TouchEvent::Move, next);
-    p.lastMove = next - at;
-    p.lastError = error;
+    const Vector2 error = *sighting.point - *crosshair;
+    if (sighting.object != p.target) {
+        p.target = sighting.object; // another target: the last move says nothing of the view's response
+        p.lastMove = Vector2();
+        p.lastError = error;
+    }
+    if (!HoldFinger(error, false)) {
+        return Step::Running; // pressed now: it draws a weapon that fires on release
+    }
+    if (error.Magnitude() <= line.within) {
+        if (view.firesOnRelease) {
+            if (view.ready) {
+                LiftOwnFinger();
+                p.loosed = frame;
+            }
+        } else {
+            p.lastMove = Vector2(); // on target: held still, the weapon fires while held
+            p.lastError = error;
+        }
+        return Step::Running;
+    }
+    Turn(error, true);
     return Step::Running;
+}
+
+ScriptRunner::Step ScriptRunner::RunRepeat(const Line& line)
+{
+    const auto now = std::chrono::steady_clock::now();
+    Loop& loop = loops_[index_];
+    if (!fromEnd_) {
+        loop = Loop{0, now};
+    }
+    fromEnd_ = false;
+    const bool again = line.minutes > 0.0
+                           ? std::chrono::duration<double, std::ratio<60>>(now - loop.start).count() < line.minutes
+                           : loop.passes < line.count;
+    if (!again) {
+        loops_.erase(index_);
+        jump_ = line.partner + 1;
+    }
+    return Step::Done;
 }
 
 } // namespace app

@@ -4,8 +4,10 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,7 +42,11 @@ std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
 ///     [FRAME | +N] aim PATH|tag:NAME [within R] [max N]
 ///     [FRAME | +N] expect PATH active|inactive
 ///     [FRAME | +N] expect PATH text "..."
-///     [FRAME | +N] shot FILE | log TEXT | quit | exit-now
+///     [FRAME | +N] fight PATH|tag:NAME until PATH active|inactive|gone [within R] [max N]
+///     [FRAME | +N] print PATH
+///     [FRAME | +N] repeat N | repeat for M minutes
+///                  end
+///     [FRAME | +N] shot FILE | log TEXT | stats | quit | exit-now
 ///
 /// Lines run in order. A line with a frame runs at that frame; "+N" runs N frames after the previous line is done;
 /// a line with neither runs as soon as the previous one is done. A line is done in the frame it acts in (touch,
@@ -50,6 +56,13 @@ std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
 /// The first fault stops the script: a line that cannot be read (reported before the first frame), a wait or aim
 /// that runs out, an unmet expectation, a missing object, a touch that does not fit the fingers' state, or a line
 /// whose frame has passed when the previous line is done. The fault names the file, the line and the frame.
+///
+/// `fight` plays the battle as a player does: it turns the view onto the target nearest the crosshair and shoots it
+/// the weapon's way (lifting the finger, once the weapon is drawn, for one that fires on release; holding it down
+/// for one that fires while held), target after target, with the finger up while there is nothing to shoot at,
+/// until the condition holds. `repeat` runs the lines up to its `end` N times, or again and again until M minutes
+/// of wall clock have passed (checked before each pass); lines in a block run at +N or after the line before, never
+/// at a frame.
 ///
 /// The loop calls Apply(frame) before the input's BeginFrame of that frame, so that what a line sees is the state
 /// the previous frame left.
@@ -61,6 +74,18 @@ public:
     static constexpr int64_t kDefaultAimFrames = 150;
     /// Pixels from the crosshair that count as aimed without `within`.
     static constexpr float kDefaultAimRadius = 8.0f;
+    /// Frames a fight lasts without `max`.
+    static constexpr int64_t kDefaultFightFrames = 9000;
+
+    /// What `fight` sees of the battle, as a player sees it on the screen.
+    struct FightView
+    {
+        bool canFight = false;       // in a battle, alive, and not running between stops or in a cut scene
+        bool firesOnRelease = false; // the weapon shoots when the finger lifts (else while it is held)
+        bool ready = false;          // a weapon firing on release is drawn (its scope open): lifting now shoots
+    };
+    /// Reads the fight view each frame of a `fight`; without one, the battle's player is read.
+    void SetFightReader(std::function<FightView()> reader) { fightReader_ = std::move(reader); }
 
     /// Reads a script file; false when it cannot be opened. Unreadable lines are a fault (see Failed).
     bool Load(const std::filesystem::path& file);
@@ -101,6 +126,11 @@ private:
         Aim,
         ExpectState,
         ExpectText,
+        Fight,
+        Print,
+        Repeat,
+        End,
+        Stats,
         Shot,
         Log,
         Quit,
@@ -131,14 +161,30 @@ private:
         float y = 0.0f;
         engine::KeyCode key = engine::KeyCode::None;
         bool down = false;
-        std::string path; // an object path, or for aim a tag when byTag
+        std::string path; // an object path, or for aim and fight a tag when byTag
         bool byTag = false;
+        std::string until; // the path of a fight's condition
         State state = State::Active;
         float dx = 0.0f;
         float dy = 0.0f;
-        int64_t count = 0; // drag frames, wait frames, max frames
+        int64_t count = 0;    // drag frames, wait frames, max frames, passes of a repeat
+        double minutes = 0.0; // the wall clock of a repeat (when above 0)
+        size_t partner = 0;   // a repeat's end, an end's repeat (line indices)
         float within = kDefaultAimRadius;
         std::string text; // expected text, shot file, log text
+    };
+    // A repeat that is running.
+    struct Loop
+    {
+        int64_t passes = 0;
+        std::chrono::steady_clock::time_point start;
+    };
+    // The target nearest the crosshair of those in front of the camera.
+    struct Sighting
+    {
+        std::optional<engine::Vector2> point;
+        const engine::GameObject* object = nullptr;
+        bool anyActive = false; // some match is active (in front or not)
     };
     enum class Step
     {
@@ -158,7 +204,8 @@ private:
         engine::Vector2 lastError;
         engine::Vector2 lastMove;
         engine::Vector2 gain{1.0f, 1.0f};
-        float lastDistance = 0.0f;
+        const engine::GameObject* target = nullptr; // what a fight aims at
+        int64_t loosed = 0;                         // the frame a fight last lifted its finger to shoot
     };
 
     bool ParseLine(std::string_view text, int number, Line& out, std::string& error) const;
@@ -166,6 +213,16 @@ private:
     Step RunTouch(const Line& line, int64_t frame);
     Step RunNamedTouch(const Line& line, int64_t frame);
     Step RunAim(const Line& line, int64_t frame);
+    Step RunFight(const Line& line, int64_t frame);
+    Step RunRepeat(const Line& line);
+    Sighting Sight(const Line& line, engine::Vector2 crosshair) const;
+    // Makes sure a finger turns the view: a finger held by `press` (when `pressedToo`), else the own one put down at
+    // the centre; false when it was put down just now (it turns from the next frame).
+    bool HoldFinger(engine::Vector2 error, bool pressedToo);
+    // One frame of the closed-loop turn: moves the finger by the error's share for the view's observed response.
+    void Turn(engine::Vector2 error, bool seen);
+    // Lifts the line's own finger when it is down.
+    void LiftOwnFinger();
     bool Fail(int line, int64_t frame, const std::string& what);
     // Resolves a path to the object to touch: the first active match; false (fault set) when there is none.
     bool TouchPoint(const Line& line, int64_t frame, engine::Vector2& point);
@@ -175,6 +232,10 @@ private:
     std::string source_;
     std::vector<Line> lines_;
     size_t index_ = 0;
+    std::optional<size_t> jump_; // the line to go on with instead of the next (set by repeat and end)
+    std::map<size_t, Loop> loops_;
+    bool fromEnd_ = false; // the repeat is reached from its own end
+    std::function<FightView()> fightReader_;
     bool started_ = false;
     int64_t ready_ = 1; // the frame from which the next line may run
     Progress progress_;

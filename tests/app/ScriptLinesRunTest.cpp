@@ -1,7 +1,8 @@
 // The game run by scripts that name objects and wait on the game (tests/app/scripts/, 540 x 960): the lobby driven
 // by names with its screenshots and the normal quit's save; the device clock started by --utc-start; exit-now
 // ending the process without a save; a fault stopping the run with its place and a last screenshot; the stats
-// lines; the aim onto the battle view, a living head and a weak point; and the record printer.
+// lines; the aim onto the battle view, a living head and a weak point; a fight through the first stage; and the
+// record printer.
 
 #include "tests/app/ScriptedRun.h"
 
@@ -96,6 +97,15 @@ TEST_F(ScriptLinesRun, AimFindsALivingEnemysHeadAndABossWeakPointByTheirTags)
     const RunOutput boss = Game("--stage 12 --frames 2500", "WeakPoint.input");
     ASSERT_EQ(boss.exitCode, 0) << boss.output;
     EXPECT_NE(boss.output.find("WeakPoint.input:6: aimed at a weak point"), std::string::npos) << boss.output;
+}
+
+TEST_F(ScriptLinesRun, FightWinsTheFirstStageWithTheCrossbow)
+{
+    const RunOutput run = Game("--stage 1 --frames 7000", "Fight.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u) << run.output;
+    EXPECT_NE(run.output.find("Fight.input:5: the result window"), std::string::npos) << run.output;
 }
 
 TEST_F(ScriptLinesRun, ExitNowEndsTheProcessWithoutTheQuitsSave)

@@ -1,9 +1,11 @@
 // The game's input scripts in a small scene built here: lines that cannot be read, object paths, the frames lines
-// run at, named touches at the centre of their objects, waits and expectations with the faults they report, and the
-// closed-loop aim turning a view that answers drags.
+// run at, named touches at the centre of their objects, waits and expectations with the faults they report, the
+// closed-loop aim turning a view that answers drags, fights on a range of targets with either kind of trigger,
+// repeated blocks, and the lines that write to the log.
 
 #include "app/ScriptRunner.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
@@ -22,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +70,94 @@ public:
             target->SetActive(true);
         }
     }
+};
+
+/// Whether a finger is down (a lifted one is still counted in its last frame).
+bool FingerDown()
+{
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        const engine::TouchPhase phase = engine::Input::GetTouch(i).phase;
+        if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A shooting range for `fight`: its targets fall to a shot while the crosshair is on them. A weapon that fires on
+/// release shoots when a finger lifts after being down `drawFrames`; one that fires while held shoots every third
+/// frame a finger is down with the crosshair on a target. When every target has fallen it shows `done`.
+class Range : public engine::Behaviour
+{
+public:
+    bool onRelease = true;
+    bool fightable = true;
+    int drawFrames = 5;
+    float hitRadius = 4.0f;
+    std::vector<GameObject*> targets;
+    GameObject* done = nullptr;
+    int shots = 0;
+    int hits = 0;
+
+    app::ScriptRunner::FightView View() const { return {fightable, onRelease, onRelease && held_ >= drawFrames}; }
+    void Update() override
+    {
+        const bool down = FingerDown();
+        bool shot = false;
+        if (onRelease) {
+            shot = wasDown_ && !down && wasDrawn_;
+        } else if (down && OnTarget() != nullptr) {
+            shot = ++onTarget_ % 3 == 0;
+        }
+        if (shot) {
+            ++shots;
+            if (GameObject* target = OnTarget()) {
+                ++hits;
+                target->SetActive(false);
+            }
+        }
+        wasDrawn_ = down && held_ + 1 >= drawFrames;
+        held_ = down ? held_ + 1 : 0;
+        wasDown_ = down;
+        if (done != nullptr && hits == static_cast<int>(targets.size())) {
+            done->SetActive(true);
+        }
+    }
+
+private:
+    GameObject* OnTarget() const
+    {
+        for (GameObject* target : targets) {
+            const std::optional<Vector2> at = app::ScreenPointOf(target);
+            if (target->ActiveInHierarchy() && at && Vector2::Distance(*at, Vector2(270, 480)) <= hitRadius) {
+                return target;
+            }
+        }
+        return nullptr;
+    }
+    int held_ = 0;
+    int onTarget_ = 0;
+    bool wasDown_ = false;
+    bool wasDrawn_ = false;
+};
+
+/// The log's info lines while it lives.
+class LogLines
+{
+public:
+    LogLines()
+    {
+        id_ = engine::Log::Subscribe([this](const engine::LogEntry& entry) {
+            if (entry.level == engine::LogLevel::Info) {
+                lines.push_back(entry.text);
+            }
+        });
+    }
+    ~LogLines() { engine::Log::Unsubscribe(id_); }
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
 };
 
 /// One observed touch: the frame, the finger's phase and where.
@@ -193,6 +285,7 @@ TEST_F(ScriptRunnerTest, ALineThatCannotBeReadStopsTheScriptBeforeTheFirstFrame)
     {
         const char* line;
         const char* reason;
+        int at = 2; // the line named
     };
     const Case cases[] = {
         {"tap", "expected 'tap PATH'"},
@@ -214,12 +307,28 @@ TEST_F(ScriptRunnerTest, ALineThatCannotBeReadStopsTheScriptBeforeTheFirstFrame)
         {"aim A closely 4", "expected 'within R' or 'max N'"},
         {"quit now", "expected 'quit'"},
         {"jump A", "there is no script line 'jump'"},
+        {"fight tag:Enemy", "expected 'fight PATH|tag:NAME until PATH"},
+        {"fight A while B active", "expected 'fight PATH|tag:NAME until PATH"},
+        {"fight tag: until B gone", "the fight has no target"},
+        {"fight A until B dead", "the state is active, inactive or gone"},
+        {"fight A until B gone within -2", "not a number of pixels above 0"},
+        {"fight A until B gone max 0", "from 1 up"},
+        {"fight A until B gone slowly 3", "expected 'within R' or 'max N'"},
+        {"print", "expected 'print PATH'"},
+        {"stats now", "expected 'stats'"},
+        {"repeat 0\nend", "the passes '0' are not a whole number from 1 up"},
+        {"repeat for 2 hours\nend", "expected 'repeat N' or 'repeat for M minutes'"},
+        {"repeat for -1 minutes\nend", "the minutes '-1' are not a number above 0"},
+        {"repeat 2\n+3 tap A\n", "the 'repeat' has no 'end'"},
+        {"end", "'end' without 'repeat'"},
+        {"repeat 2\n40 tap A\nend", "a line inside 'repeat' cannot run at a frame (use +N)", 3},
+        {"repeat 2\n+1 end", "'end' runs after the line before it", 3},
     };
     for (const Case& c : cases) {
         app::ScriptRunner script;
         script.LoadText(std::string("# a comment\n") + c.line + "\nquit\n", "bad.input");
         ASSERT_TRUE(script.Failed()) << c.line;
-        EXPECT_EQ(script.Failure().rfind("bad.input:2: ", 0), 0u) << script.Failure();
+        EXPECT_EQ(script.Failure().rfind("bad.input:" + std::to_string(c.at) + ": ", 0), 0u) << script.Failure();
         EXPECT_NE(script.Failure().find(c.reason), std::string::npos) << c.line << " -> " << script.Failure();
         EXPECT_NE(script.Failure().find("(before frame 1)"), std::string::npos) << script.Failure();
     }
@@ -375,6 +484,111 @@ TEST_F(ScriptRunnerTest, AimWithAPressedFingerKeepsItDownAndAnOutOfReachTargetRu
     ASSERT_TRUE(script_.Failed());
     EXPECT_NE(script_.Failure().find("test.input:1: aimed 40 frames at 'Behind', still"), std::string::npos)
         << script_.Failure();
+}
+
+TEST_F(ScriptRunnerTest, FightShootsEveryTargetTheWeaponsWayAndWaitsWithTheFingerUpWhenThereIsNoneToShoot)
+{
+    for (const bool onRelease : {true, false}) {
+        Restart();
+        Range* range = turner_->GetGameObject()->AddComponent<Range>();
+        range->onRelease = onRelease;
+        range->fightable = false;
+        script_.SetFightReader([range] { return range->View(); });
+        range->done = Rect("Cleared", app::FindScriptObjects("UI/Panel").front(), Vector2(10, 10), Vector2(4, 4));
+        range->done->SetActive(false);
+        for (const auto& [yaw, pitch] : {std::pair(20.0f, -6.0f), std::pair(-25.0f, 4.0f), std::pair(5.0f, 10.0f)}) {
+            range->targets.push_back(Target("Head", yaw, pitch, "Enemy"));
+        }
+        // The second wave stands up later.
+        range->targets.back()->SetActive(false);
+        auto* late = turner_->GetGameObject()->AddComponent<LateShow>();
+        late->target = range->targets.back();
+        late->after = 150;
+        script_.LoadText("fight tag:Enemy until **/Cleared active within 3 max 400\nlog cleared\n", "test.input");
+        int touchedBeforeFightable = 0;
+        int touchedWithNoTarget = 0;
+        for (frame_ = 1; frame_ <= 420 && !script_.Failed() && !script_.Finished(); ++frame_) {
+            range->fightable = frame_ > 20; // running to the stop: nothing to fight
+            script_.Apply(frame_);
+            engine::input::BeginFrame(1.0f / 30.0f);
+            const bool anyTarget = std::any_of(range->targets.begin(), range->targets.end(),
+                                               [](GameObject* t) { return t->ActiveInHierarchy(); });
+            touchedBeforeFightable += !range->fightable && FingerDown() ? 1 : 0;
+            touchedWithNoTarget += !anyTarget && !range->done->ActiveSelf() && FingerDown() ? 1 : 0;
+            runtime_->Step(1.0f / 30.0f);
+        }
+        const char* weapon = onRelease ? "on release" : "while held";
+        ASSERT_FALSE(script_.Failed()) << weapon << ": " << script_.Failure();
+        EXPECT_TRUE(script_.Finished()) << weapon;
+        EXPECT_EQ(range->hits, 3) << weapon;
+        EXPECT_EQ(range->shots, 3) << weapon << ": no shot misses";
+        EXPECT_EQ(touchedBeforeFightable, 0) << weapon;
+        EXPECT_EQ(touchedWithNoTarget, 0) << weapon << ": the finger is up between the waves";
+        EXPECT_FALSE(FingerDown()) << weapon << ": the fight lifts its finger at the end";
+    }
+
+    // A condition that never holds runs out, naming it; a finger held by `press` is not the fight's to use.
+    Restart();
+    script_.SetFightReader([] { return app::ScriptRunner::FightView{true, false, false}; });
+    Play("fight tag:Enemy until UI/Never active max 20\n", 40);
+    EXPECT_NE(script_.Failure().find("test.input:1: fought 20 frames until 'UI/Never' is active, but there is no "
+                                     "such object (frame 21)"),
+              std::string::npos)
+        << script_.Failure();
+    Restart();
+    Play("press UI/Panel/Button\nfight tag:Enemy until UI/Never active\n", 40);
+    EXPECT_NE(script_.Failure().find("test.input:2: a finger is held by 'press'"), std::string::npos)
+        << script_.Failure();
+}
+
+TEST_F(ScriptRunnerTest, RepeatRunsItsBlockNTimesOrForMinutesAndNests)
+{
+    Play("repeat 2\n"
+         "+2 tap UI/Panel/Button\n"
+         "repeat 2\n"
+         "+1 touch began 0 5 5\n"
+         "+1 touch ended 0 5 5\n"
+         "end\n"
+         "end\n"
+         "log done\n",
+         40);
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    ASSERT_TRUE(script_.Finished());
+    // A tap is down, up and done in three frames; a touch is done in its frame.
+    const std::vector<std::string> expected = {"3:Began",  "4:Ended",  "6:Began",  "7:Ended",  "8:Began",  "9:Ended",
+                                               "11:Began", "12:Ended", "14:Began", "15:Ended", "16:Began", "17:Ended"};
+    EXPECT_EQ(Timeline(), expected);
+
+    // On the wall clock: passes until the minutes are up, checked before each.
+    Restart();
+    script_.LoadText("repeat for 0.005 minutes\nwait frames 1\nend\nlog done\n", "test.input");
+    const auto start = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    while (!script_.Finished() && !script_.Failed() && frames < 100'000) {
+        script_.Apply(++frames);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(script_.Finished()) << script_.Failure();
+    EXPECT_GE(seconds, 0.3);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_GT(frames, 2);
+
+    // A block that never waits a frame is a fault, not a hang.
+    Restart();
+    Play("repeat for 1 minutes\nwait frames 0\nend\n", 3);
+    EXPECT_NE(script_.Failure().find("test.input:2: the script ran 1000000 lines in one frame"), std::string::npos)
+        << script_.Failure();
+}
+
+TEST_F(ScriptRunnerTest, PrintAndStatsWriteTheirLineWithTheirPlace)
+{
+    LogLines log;
+    Play("print **/Popup/Label\n+1 stats\nprint UI/Missing\n", 10);
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "test.input:1: **/Popup/Label = \"Hello \"you\"\"") << "an inactive object's text too";
+    EXPECT_EQ(log.lines[1].rfind("test.input:2: Stats: frame 2, ", 0), 0u) << log.lines[1];
+    EXPECT_NE(script_.Failure().find("test.input:3: no object 'UI/Missing'"), std::string::npos) << script_.Failure();
 }
 
 } // namespace
