@@ -9,7 +9,7 @@ FUZZ      ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 SOAK_MINUTES ?= 30
-ASAN_SOAK_MINUTES ?= 3
+ASAN_SOAK_MINUTES ?= 6
 CMAKE_GEN := -G Ninja
 
 .PHONY: deps build play test bench test-asan soak test-arm64 fuzz clean
