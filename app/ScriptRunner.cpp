@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Strings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Application.h"
@@ -208,6 +210,42 @@ std::optional<std::string> TextOf(const GameObject* object)
     return std::nullopt;
 }
 
+/// Where a 3D object is aimed at: the middle of its collider where it has one (a head's sphere sits above the head
+/// bone's joint), else its position.
+engine::Vector3 AimPoint(const GameObject* object)
+{
+    if (const auto* collider = object->GetComponent<engine::Collider>()) {
+        const engine::Bounds bounds = collider->GetBounds();
+        if (bounds.extents.SqrMagnitude() > 0.0f) {
+            return bounds.center;
+        }
+    }
+    return object->GetTransform()->Position();
+}
+
+/// Whether a shot from the main camera at a 3D object would reach it, as a player sees it: no wall or roof in
+/// between (a part of the same body in front counts as reaching it). UI marks are always in sight.
+bool InLineOfSight(const GameObject* object)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (object->GetRectTransform() != nullptr || camera == nullptr) {
+        return true;
+    }
+    // What stands this close to the aimed point is taken for the target's own body.
+    constexpr float kSameBody = 0.6f;
+    const engine::Vector3 from = camera->GetTransform()->Position();
+    const engine::Vector3 to = AimPoint(object);
+    const engine::Vector3 way = to - from;
+    const float distance = way.Magnitude();
+    engine::RaycastHit hit;
+    if (distance <= kSameBody || !engine::Physics::Raycast(from, way / distance, hit, distance)) {
+        return true;
+    }
+    const engine::Collider* struck = hit.collider.Get();
+    return (struck != nullptr && struck->GetGameObject() == object) ||
+           engine::Vector3::Distance(hit.point, to) <= kSameBody;
+}
+
 /// Whether a path names objects, and whether one of them is active.
 struct PathState
 {
@@ -219,6 +257,13 @@ PathState ReadState(const std::string& path)
 {
     const std::vector<GameObject*> matches = FindScriptObjects(path);
     return {!matches.empty(), FirstActive(matches) != nullptr};
+}
+
+/// The same for the active objects that carry a tag (the engine finds no inactive one).
+PathState ReadTagState(const std::string& tag)
+{
+    const bool any = !GameObject::FindGameObjectsWithTag(tag).empty();
+    return {any, any};
 }
 
 template <class State> bool Holds(PathState now, State wanted)
@@ -252,12 +297,15 @@ app::ScriptRunner::FightView BattleFightView()
     view.firesOnRelease = player->ShootMode() == Tarnwood::TriggerShootMode::Release;
     view.ready = (state == PlayerBehaviorState::Idle || state == PlayerBehaviorState::Aim) &&
                  player->MirrorState() == Tarnwood::MirrorState::Opened;
+    view.marked = player->Aimed;
     return view;
 }
 
 /// The share of the error a turn's step drags, and the most it drags in a frame (pixels).
 constexpr float kDamping = 0.6f;
 constexpr float kMaxStep = 60.0f;
+/// Pixels from the crosshair at which a fight's view stops following its target.
+constexpr float kSettled = 0.5f;
 
 /// The crosshair: the centre of the main camera's view.
 std::optional<Vector2> Crosshair()
@@ -312,7 +360,7 @@ std::optional<Vector2> ScreenPointOf(const GameObject* object)
     if (camera == nullptr) {
         return std::nullopt;
     }
-    const engine::Vector3 p = camera->WorldToScreenPoint(object->GetTransform()->Position());
+    const engine::Vector3 p = camera->WorldToScreenPoint(AimPoint(object));
     if (!(p.z > 0.0f)) {
         return std::nullopt;
     }
@@ -529,11 +577,26 @@ bool ScriptRunner::ParseLine(std::string_view text, int number, Line& out, std::
         out.op = Op::WaitState;
         out.count = kDefaultWaitFrames;
         if (args.size() != 2 && !(args.size() == 4 && Same(args[2], "max"))) {
-            error = "expected 'wait PATH active|inactive|gone [max N]' or 'wait frames N'";
+            error = "expected 'wait PATH|tag:NAME active|inactive|gone [max N]' or 'wait frames N'";
             return false;
         }
         out.path = args[0];
-        return state(args[1], true) && (args.size() == 2 || frames(args[3], 1, out.count));
+        if (out.path.rfind("tag:", 0) == 0) {
+            out.byTag = true;
+            out.path = out.path.substr(4);
+            if (out.path.empty()) {
+                error = "the wait has no tag";
+                return false;
+            }
+        }
+        if (!state(args[1], true)) {
+            return false;
+        }
+        if (out.byTag && out.state == State::Inactive) {
+            error = "a tag finds active objects only: wait for it to be active or gone";
+            return false;
+        }
+        return args.size() == 2 || frames(args[3], 1, out.count);
     }
     // The target of an aim or a fight, then its options from `first` on.
     auto aimed = [&](const char* what, size_t first) {
@@ -796,7 +859,7 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         return Step::Done;
     case Op::WaitState:
     case Op::ExpectState: {
-        const PathState now = ReadState(line.path);
+        const PathState now = line.byTag ? ReadTagState(line.path) : ReadState(line.path);
         if (Holds(now, line.state)) {
             return Step::Done;
         }
@@ -811,8 +874,9 @@ ScriptRunner::Step ScriptRunner::Run(const Line& line, int64_t frame)
         }
         if (frame - progress_.start >= line.count) {
             Fail(line.number, frame,
-                 "waited " + std::to_string(line.count) + " frames for " + Quote(line.path) + " to be " + wanted +
-                     ", but " + Describe(now));
+                 "waited " + std::to_string(line.count) + " frames for " +
+                     (line.byTag ? "tag:" + line.path : Quote(line.path)) + " to be " + wanted + ", but " +
+                     Describe(now));
             return Step::Failed;
         }
         return Step::Running;
@@ -935,9 +999,11 @@ ScriptRunner::Step ScriptRunner::RunNamedTouch(const Line& line, int64_t frame)
     }
 }
 
-ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) const
+ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair,
+                                           const std::map<const GameObject*, int64_t>* passedOver, int64_t frame) const
 {
     Sighting sighting;
+    Sighting passed; // the nearest of those passed over
     const std::vector<GameObject*> matches =
         line.byTag ? GameObject::FindGameObjectsWithTag(line.path) : FindScriptObjects(line.path);
     for (GameObject* object : matches) {
@@ -946,11 +1012,23 @@ ScriptRunner::Sighting ScriptRunner::Sight(const Line& line, Vector2 crosshair) 
         }
         sighting.anyActive = true;
         const std::optional<Vector2> at = ScreenPointOf(object); // a UI mark where it shows, a 3D point in view
-        if (at &&
-            (!sighting.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*sighting.point, crosshair))) {
-            sighting.point = at;
-            sighting.object = object;
+        if (!at || (passedOver != nullptr && !InLineOfSight(object))) {
+            continue; // a fight shoots at what it can see
         }
+        bool over = false;
+        if (passedOver != nullptr) {
+            const auto it = passedOver->find(object);
+            over = it != passedOver->end() && it->second > frame;
+        }
+        Sighting& best = over ? passed : sighting;
+        if (!best.point || Vector2::Distance(*at, crosshair) < Vector2::Distance(*best.point, crosshair)) {
+            best.point = at;
+            best.object = object;
+        }
+    }
+    if (!sighting.point) {
+        sighting.point = passed.point;
+        sighting.object = passed.object;
     }
     return sighting;
 }
@@ -1097,7 +1175,8 @@ ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
     }
     const FightView view = fightReader_ ? fightReader_() : BattleFightView();
     const std::optional<Vector2> crosshair = Crosshair();
-    const Sighting sighting = view.canFight && crosshair ? Sight(line, *crosshair) : Sighting();
+    std::erase_if(p.passedOver, [frame](const auto& entry) { return entry.second <= frame; });
+    const Sighting sighting = view.canFight && crosshair ? Sight(line, *crosshair, &p.passedOver, frame) : Sighting();
     // After a shot on release the finger stays up until the weapon has taken it (it is no longer drawn), a second
     // at most.
     constexpr int64_t kShotFrames = 30;
@@ -1118,19 +1197,29 @@ ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
     if (!HoldFinger(error, false)) {
         return Step::Running; // pressed now: it draws a weapon that fires on release
     }
-    if (error.Magnitude() <= line.within) {
-        if (view.firesOnRelease) {
-            if (view.ready) {
-                LiftOwnFinger();
-                p.loosed = frame;
-            }
-        } else {
-            p.lastMove = Vector2(); // on target: held still, the weapon fires while held
-            p.lastError = error;
+    // A weapon firing while held fires only at a target the crosshair marks (one in reach): on another for a while,
+    // the fight passes it over for a few seconds, as a player turns to the next.
+    constexpr int64_t kUnmarkedFrames = 20;
+    constexpr int64_t kPassOverFrames = 150;
+    if (!view.firesOnRelease && error.Magnitude() <= line.within && !view.marked) {
+        if (p.unmarkedSince == 0) {
+            p.unmarkedSince = frame;
+        } else if (frame - p.unmarkedSince >= kUnmarkedFrames) {
+            p.passedOver[sighting.object] = frame + kPassOverFrames;
+            p.unmarkedSince = 0;
         }
+    } else {
+        p.unmarkedSince = 0;
+    }
+    if (view.firesOnRelease && view.ready && error.Magnitude() <= line.within) {
+        LiftOwnFinger(); // the shot
+        p.loosed = frame;
         return Step::Running;
     }
-    Turn(error, true);
+    // On the way, while drawing, and while a weapon that fires while held fires: the view follows the target.
+    if (error.Magnitude() > kSettled) {
+        Turn(error, true);
+    }
     return Step::Running;
 }
 

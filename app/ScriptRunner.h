@@ -83,6 +83,8 @@ public:
         bool canFight = false;       // in a battle, alive, and not running between stops or in a cut scene
         bool firesOnRelease = false; // the weapon shoots when the finger lifts (else while it is held)
         bool ready = false;          // a weapon firing on release is drawn (its scope open): lifting now shoots
+        bool marked = false;         // the crosshair marks a target in reach under it (a weapon firing while held
+                                     // fires only then)
     };
     /// Reads the fight view each frame of a `fight`; without one, the battle's player is read.
     void SetFightReader(std::function<FightView()> reader) { fightReader_ = std::move(reader); }
@@ -161,7 +163,7 @@ private:
         float y = 0.0f;
         engine::KeyCode key = engine::KeyCode::None;
         bool down = false;
-        std::string path; // an object path, or for aim and fight a tag when byTag
+        std::string path; // an object path, or for aim, fight and wait a tag when byTag
         bool byTag = false;
         std::string until; // the path of a fight's condition
         State state = State::Active;
@@ -206,6 +208,8 @@ private:
         engine::Vector2 gain{1.0f, 1.0f};
         const engine::GameObject* target = nullptr; // what a fight aims at
         int64_t loosed = 0;                         // the frame a fight last lifted its finger to shoot
+        int64_t unmarkedSince = 0; // the frame from which a fight has held the crosshair on an unmarked target
+        std::map<const engine::GameObject*, int64_t> passedOver; // targets out of reach, until a frame
     };
 
     bool ParseLine(std::string_view text, int number, Line& out, std::string& error) const;
@@ -215,7 +219,10 @@ private:
     Step RunAim(const Line& line, int64_t frame);
     Step RunFight(const Line& line, int64_t frame);
     Step RunRepeat(const Line& line);
-    Sighting Sight(const Line& line, engine::Vector2 crosshair) const;
+    // The nearest match to the crosshair. A fight's (with `passedOver`) leaves out what a wall or roof hides, and
+    // those passed over until a later frame than `frame` unless no other is left.
+    Sighting Sight(const Line& line, engine::Vector2 crosshair,
+                   const std::map<const engine::GameObject*, int64_t>* passedOver = nullptr, int64_t frame = 0) const;
     // Makes sure a finger turns the view: a finger held by `press` (when `pressedToo`), else the own one put down at
     // the centre; false when it was put down just now (it turns from the next frame).
     bool HoldFinger(engine::Vector2 error, bool pressedToo);

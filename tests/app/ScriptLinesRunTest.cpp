@@ -1,8 +1,8 @@
 // The game run by scripts that name objects and wait on the game (tests/app/scripts/, 540 x 960): the lobby driven
 // by names with its screenshots and the normal quit's save; the device clock started by --utc-start; exit-now
 // ending the process without a save; a fault stopping the run with its place and a last screenshot; the stats
-// lines; the aim onto the battle view, a living head and a weak point; a fight through the first stage; and the
-// record printer.
+// lines; the aim onto the battle view, a living head and a weak point; fights through the first stage and a Snipe
+// stage; and the record printer.
 
 #include "tests/app/ScriptedRun.h"
 
@@ -101,11 +101,22 @@ TEST_F(ScriptLinesRun, AimFindsALivingEnemysHeadAndABossWeakPointByTheirTags)
 
 TEST_F(ScriptLinesRun, FightWinsTheFirstStageWithTheCrossbow)
 {
+    drawn_ = false;
     const RunOutput run = Game("--stage 1 --frames 7000", "Fight.input");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << run.output;
     EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u) << run.output;
     EXPECT_NE(run.output.find("Fight.input:5: the result window"), std::string::npos) << run.output;
+}
+
+TEST_F(ScriptLinesRun, FightWinsASnipeStageShootingOnlyWhatItCanSee)
+{
+    Seed("--stage-num 13 --guides all");
+    drawn_ = false;
+    const RunOutput run = Game("--stage 6 --frames 7500", "FightSnipe.input");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << run.output;
+    EXPECT_NE(run.output.find("FightSnipe.input:7: the win"), std::string::npos) << run.output;
 }
 
 TEST_F(ScriptLinesRun, ExitNowEndsTheProcessWithoutTheQuitsSave)

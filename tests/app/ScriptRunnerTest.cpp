@@ -99,7 +99,13 @@ public:
     int shots = 0;
     int hits = 0;
 
-    app::ScriptRunner::FightView View() const { return {fightable, onRelease, onRelease && held_ >= drawFrames}; }
+    int needed = 0;                      // hits that show `done` (every target when 0)
+    std::vector<GameObject*> outOfReach; // never marked, never hit
+
+    app::ScriptRunner::FightView View() const
+    {
+        return {fightable, onRelease, onRelease && held_ >= drawFrames, OnTarget() != nullptr};
+    }
     void Update() override
     {
         const bool down = FingerDown();
@@ -119,7 +125,7 @@ public:
         wasDrawn_ = down && held_ + 1 >= drawFrames;
         held_ = down ? held_ + 1 : 0;
         wasDown_ = down;
-        if (done != nullptr && hits == static_cast<int>(targets.size())) {
+        if (done != nullptr && hits == (needed > 0 ? needed : static_cast<int>(targets.size()))) {
             done->SetActive(true);
         }
     }
@@ -129,7 +135,8 @@ private:
     {
         for (GameObject* target : targets) {
             const std::optional<Vector2> at = app::ScreenPointOf(target);
-            if (target->ActiveInHierarchy() && at && Vector2::Distance(*at, Vector2(270, 480)) <= hitRadius) {
+            if (target->ActiveInHierarchy() && at && Vector2::Distance(*at, Vector2(270, 480)) <= hitRadius &&
+                std::find(outOfReach.begin(), outOfReach.end(), target) == outOfReach.end()) {
                 return target;
             }
         }
@@ -302,6 +309,8 @@ TEST_F(ScriptRunnerTest, ALineThatCannotBeReadStopsTheScriptBeforeTheFirstFrame)
         {"expect A text Start", "the expected text goes in double quotes"},
         {"expect A text \"open", "the quote is not closed"},
         {"drag A 10 0 0", "from 1 up"},
+        {"wait tag: active", "the wait has no tag"},
+        {"wait tag:Enemy inactive", "a tag finds active objects only"},
         {"aim tag:", "the aim has no target"},
         {"aim A within 0", "not a number of pixels above 0"},
         {"aim A closely 4", "expected 'within R' or 'max N'"},
@@ -428,6 +437,35 @@ TEST_F(ScriptRunnerTest, WaitsAndExpectationsHoldOrStopTheScriptNamingLineAndFra
     }
 }
 
+TEST_F(ScriptRunnerTest, AWaitForATagHoldsWhileAnActiveObjectCarriesIt)
+{
+    GameObject* enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    Play("wait tag:Enemy active max 5\nlog seen\n", 10);
+    EXPECT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+
+    Restart();
+    enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    Play("wait tag:Enemy gone max 3\n", 10);
+    ASSERT_TRUE(script_.Failed());
+    EXPECT_NE(script_.Failure().find("waited 3 frames for tag:Enemy to be gone, but it is active (frame 4)"),
+              std::string::npos)
+        << script_.Failure();
+
+    // An inactive carrier does not count: the tag is gone, and a wait for it to be active runs out.
+    Restart();
+    enemy = Target("Walker", 10.0f, 0.0f, "Enemy");
+    enemy->SetActive(false);
+    Play("wait tag:Enemy gone max 3\nlog gone\n", 10);
+    EXPECT_FALSE(script_.Failed()) << script_.Failure();
+    Restart();
+    Target("Walker", 10.0f, 0.0f, "Enemy")->SetActive(false);
+    Play("wait tag:Enemy active max 3\n", 10);
+    ASSERT_TRUE(script_.Failed());
+    EXPECT_NE(script_.Failure().find("to be active, but there is no such object"), std::string::npos)
+        << script_.Failure();
+}
+
 TEST_F(ScriptRunnerTest, ARunThatEndsFirstIsAFaultOfTheLineStillRunning)
 {
     Play("wait frames 3\nwait frames 100\n", 10);
@@ -525,6 +563,25 @@ TEST_F(ScriptRunnerTest, FightShootsEveryTargetTheWeaponsWayAndWaitsWithTheFinge
         EXPECT_EQ(touchedBeforeFightable, 0) << weapon;
         EXPECT_EQ(touchedWithNoTarget, 0) << weapon << ": the finger is up between the waves";
         EXPECT_FALSE(FingerDown()) << weapon << ": the fight lifts its finger at the end";
+    }
+
+    // A weapon firing while held fires only at a target in reach: the fight passes over the nearer one it cannot
+    // hit and turns to the next.
+    Restart();
+    {
+        Range* range = turner_->GetGameObject()->AddComponent<Range>();
+        range->onRelease = false;
+        script_.SetFightReader([range] { return range->View(); });
+        range->done = Rect("Cleared", app::FindScriptObjects("UI/Panel").front(), Vector2(10, 10), Vector2(4, 4));
+        range->done->SetActive(false);
+        range->targets = {Target("Far", 8.0f, 0.0f, "Enemy"), Target("Near", 30.0f, 0.0f, "Enemy")};
+        range->outOfReach = {range->targets[0]};
+        range->needed = 1;
+        Play("fight tag:Enemy until **/Cleared active within 3 max 200\n", 220);
+        ASSERT_FALSE(script_.Failed()) << script_.Failure();
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_FALSE(range->targets[1]->ActiveSelf()) << "the target in reach was shot";
+        EXPECT_TRUE(range->targets[0]->ActiveSelf());
     }
 
     // A condition that never holds runs out, naming it; a finger held by `press` is not the fight's to use.

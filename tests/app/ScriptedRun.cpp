@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace scriptedrun {
@@ -34,9 +35,11 @@ size_t Count(const std::string& text, const std::string& part)
 
 void ScriptedRun::SetUp()
 {
-    data_ = std::filesystem::temp_directory_path() /
-            ("tarnwood_" + scripts_ + "_" + std::to_string(getpid()) + "_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A parameterised test's name has a '/' before its parameter: one folder all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    data_ =
+        std::filesystem::temp_directory_path() / ("tarnwood_" + scripts_ + "_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(data_);
 }
 
@@ -56,8 +59,8 @@ RunOutput ScriptedRun::Game(const std::string& arguments, const std::string& inp
 {
     std::string command = workDir_.empty() ? std::string() : "cd '" + workDir_.string() + "' && ";
     command += std::string("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + TARNWOOD_EXE + "' --assets '" +
-               TARNWOOD_GAME_ASSETS + "' --headless --size 540x960 --data-dir '" + data_.string() +
-               "' --ntp-host 127.0.0.1 " + arguments;
+               TARNWOOD_GAME_ASSETS + "' " + (drawn_ ? "--headless" : "--no-render") + " --size 540x960 --data-dir '" +
+               data_.string() + "' --ntp-host 127.0.0.1 " + arguments;
     if (!input.empty()) {
         command += std::string(" --input '") + TARNWOOD_SOURCE_DIR + "/tests/app/" + scripts_ + "/" + input + "'";
     }

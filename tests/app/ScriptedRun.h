@@ -49,6 +49,8 @@ protected:
     std::filesystem::path data_;
     /// The folder the game runs in (relative screenshot names of scripts land there); the test's own when empty.
     std::filesystem::path workDir_;
+    /// Whether the game draws (headless at 540 x 960); long runs that take no screenshots leave it out.
+    bool drawn_ = true;
 
 private:
     std::string scripts_;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -151,6 +152,44 @@ std::vector<int> GuidesDone(const Json& record)
     return done;
 }
 
+/// The texts a script's `print` lines wrote for `path`, in order.
+std::vector<std::string> Printed(const std::string& output, const std::string& path)
+{
+    std::vector<std::string> texts;
+    const std::string key = ": " + path + " = \"";
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1)) {
+        const size_t start = at + key.size();
+        const size_t end = output.find("\"\n", start);
+        texts.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return texts;
+}
+
+/// A whole amount as a window shows it ("400"); -1 when it is not one.
+int64_t Amount(const std::string& text)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoll(text);
+}
+
+/// A balance of the record's `coinCountDic` by its currency number (1 coins, 2 gems, 5 military points); -1 when
+/// it is missing or not a whole number.
+int64_t Coins(const Json& record, int currency)
+{
+    const Json& balances = record["coinCountDic"];
+    const std::string key = std::to_string(currency);
+    if (!balances.contains(key) || balances[key]["y"] != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(balances[key]["x"].get<double>());
+}
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kMilitaryPoints = 5;
+
 const Step kNewPlayer{"1-new-player", "", "NewPlayer.input", "2026-01-05T08:00:00Z", "2026-01-05T09:00:00Z"};
 
 TEST(Chain, NewPlayer)
@@ -161,15 +200,191 @@ TEST(Chain, NewPlayer)
     if (HasFatalFailure()) {
         return;
     }
-    for (const char* seen : {"NewPlayer.input:5: the loading page", "NewPlayer.input:7: the lobby",
-                             "NewPlayer.input:10: the first stage"}) {
-        EXPECT_NE(run.output.find(seen), std::string::npos) << seen;
+    for (const char* seen : {"the loading page", "the lobby", "the first stage", "the touch tip", "the result window",
+                             "back in the lobby", "the play finger"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
     }
     EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << "the tutorial starts the first stage once";
-    EXPECT_EQ(GuidesDone(record), std::vector<int>{101});
-    EXPECT_EQ(record["currentStageNum"], 1);
-    EXPECT_EQ(record["passLv_ach"], 0);
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the stage is won";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure ExitGame -> Main"), 1u) << "the claim leads back to the lobby";
+
+    // The stage passed; the first touch ended the slide hint; the first lobby visit after it completed the older
+    // weapon windows' steps and the start button's steps without showing them.
+    EXPECT_EQ(record["currentStageNum"], 2);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1}));
+    EXPECT_EQ(record["passLv_ach"], 1);
+    EXPECT_EQ(record["freeClaimRewardTimes"], 1) << "the free claim was used";
+    EXPECT_EQ(GuidesDone(record), (std::vector<int>{101, 102, 105, 107, 108, 109}));
     EXPECT_EQ(record["firstLoginTime"], record["loginTime"]) << "a new player, created at the start time";
+
+    // The balances grew by exactly what the result window showed when it was claimed.
+    const std::vector<std::string> money = Printed(run.output, "**/UIMainPage/TopBar/Money/Text");
+    const std::vector<std::string> gems = Printed(run.output, "**/UIMainPage/TopBar/Gold/Text");
+    const std::vector<std::string> claimedMoney = Printed(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const std::vector<std::string> claimedPoints = Printed(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    ASSERT_EQ(money.size(), 2u) << "the balances before and after";
+    ASSERT_EQ(gems.size(), 2u);
+    ASSERT_EQ(claimedMoney.size(), 1u);
+    ASSERT_EQ(claimedPoints.size(), 1u);
+    const int64_t before = Amount(money[0]);
+    const int64_t claimed = Amount(claimedMoney[0]);
+    ASSERT_GE(before, 0) << money[0];
+    ASSERT_GT(claimed, 0) << claimedMoney[0];
+    ASSERT_GT(Amount(claimedPoints[0]), 0) << claimedPoints[0];
+    EXPECT_EQ(Coins(record, kCoins), before + claimed);
+    EXPECT_EQ(Amount(money[1]), before + claimed) << "the lobby shows the new balance";
+    EXPECT_EQ(Coins(record, kMilitaryPoints), Amount(claimedPoints[0])) << "a new player holds no military points";
+    EXPECT_EQ(Coins(record, kGems), Amount(gems[0])) << "the claim grants no gems";
+    EXPECT_EQ(gems[1], gems[0]);
+}
+
+/// The record's weapon entry of `id`; null when the player does not own it.
+const Json* OwnedWeapon(const Json& record, int id)
+{
+    for (const Json& weapon : record["weapons"]) {
+        if (weapon["Id"] == id) {
+            return &weapon;
+        }
+    }
+    return nullptr;
+}
+
+/// The record a step printed when it ran (its <step>.json).
+Json PrintedRecord(const std::string& step)
+{
+    std::ifstream in(Root() / (step + ".json"));
+    return Json::parse(in, nullptr, false);
+}
+
+/// A printed amount that must be there once; -1 (and a failure) otherwise.
+int64_t PrintedAmount(const std::string& output, const std::string& path, size_t index = 0, size_t count = 1)
+{
+    const std::vector<std::string> texts = Printed(output, path);
+    EXPECT_EQ(texts.size(), count) << path;
+    return index < texts.size() ? Amount(texts[index]) : -1;
+}
+
+const Step kWeaponUpgrade{"2-weapon-upgrade", "1-new-player", "WeaponUpgrade.input", "2026-01-05T10:00:00Z",
+                          "2026-01-05T11:00:00Z"};
+
+TEST(Chain, WeaponUpgrade)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kWeaponUpgrade, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen :
+         {"the second stage", "the result window", "back in the lobby", "step 401", "step 402", "step 403", "step 404",
+          "step 405", "step 201", "step 202", "step 204", "step 205", "step 206", "step 207"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the second stage is won";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u) << "the spotlight at the start button waits";
+
+    EXPECT_EQ(record["currentStageNum"], 3);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2}));
+    EXPECT_EQ(record["freeClaimRewardTimes"], 2);
+    // Every step the spotlights showed is done (202 takes 203 with it; the Weapon tab always completes 103), 207 is
+    // shown and waits for the start press.
+    EXPECT_EQ(GuidesDone(record), (std::vector<int>{101, 102, 105, 107, 108, 109, 401, 402, 403, 404, 405, 103, 201,
+                                                    202, 203, 204, 205, 206}));
+
+    // The first box, opened for gems, handed 20 Pioneer Musket pieces and 800 coins; the unlock took the 20 pieces,
+    // and the musket is owned at level 1 and equipped.
+    const int64_t coins = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 0, 2);
+    const int64_t gems = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 0, 2);
+    const int64_t claimed = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const int64_t points = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    const int64_t openPrice =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text");
+    ASSERT_GE(coins, 0);
+    ASSERT_GT(claimed, 0);
+    ASSERT_GT(openPrice, 0);
+    constexpr int64_t kFirstBoxCoins = 800;
+    EXPECT_EQ(Coins(record, kCoins), coins + claimed + kFirstBoxCoins);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(record, kCoins));
+    EXPECT_EQ(Coins(record, kGems), gems - openPrice) << "the box opened for its price in gems";
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), Coins(record, kGems));
+    const Json before = PrintedRecord(kNewPlayer.name);
+    ASSERT_TRUE(before.is_object()) << "the first step's record";
+    EXPECT_EQ(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints) + points);
+    EXPECT_EQ(record["weaponsPiece"], (Json{{"201", 0}})) << "the unlock paid the box's 20 pieces";
+    const Json* musket = OwnedWeapon(record, 201);
+    ASSERT_NE(musket, nullptr) << "the Pioneer Musket is unlocked";
+    EXPECT_EQ((*musket)["Lv"], 1);
+    EXPECT_EQ(record["equipWeaponId"], 201);
+}
+
+const Step kLossRetry{"7-loss-retry", "1-new-player", "LossAndRetry.input", "2026-01-05T10:00:00Z",
+                      "2026-01-05T11:00:00Z"};
+/// When the player comes back to retry the lost stage.
+constexpr const char* kRetryStart = "2026-01-05T12:00:00Z";
+
+TEST(Chain, LossAndRetry)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kLossRetry, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const char* seen : {"the second stage", "the loss result window", "back in the lobby"}) {
+        EXPECT_NE(run.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 1u) << "the player dies";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 0u);
+    EXPECT_EQ(Count(run.output, "Procedure Failed -> ExitGame"), 1u) << "the claim leaves the battle";
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 2", "Mission 2"}))
+        << "the lobby still offers the lost stage";
+
+    // Not passed: played, but the progress, the passes and the balances stay; the loss took a free claim of none.
+    const Json before = PrintedRecord(kNewPlayer.name);
+    ASSERT_TRUE(before.is_object()) << "the first step's record";
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text"), 0);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text"), 0) << "no kills, no bonus";
+    EXPECT_EQ(record["currentStageNum"], 2);
+    EXPECT_EQ(record["passLv_ach"], 1);
+    EXPECT_EQ(record["gameNum"], 2);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2}));
+    EXPECT_EQ(record["freeClaimRewardTimes"], 2);
+    for (const int currency : {kCoins, kGems, kMilitaryPoints}) {
+        EXPECT_EQ(Coins(record, currency), Coins(before, currency)) << "currency " << currency;
+    }
+    EXPECT_EQ(GuidesDone(record), GuidesDone(before));
+
+    // Back later: the same stage entered again from the start button and won; its claim is paid in full.
+    const std::filesystem::path folder = Root() / kLossRetry.name;
+    const RunOutput retry = Play(folder, "Retry.input", kRetryStart, Root() / (kLossRetry.name + ".retry.log"));
+    ASSERT_EQ(retry.exitCode, 0) << retry.output;
+    EXPECT_EQ(UnexpectedLines(retry.output), std::vector<std::string>()) << "see " << kLossRetry.name << ".retry.log";
+    bool clean = false;
+    const Json won = Record(folder, clean);
+    ASSERT_TRUE(won.is_object());
+    EXPECT_TRUE(clean) << "the record loads with a warning";
+    std::ofstream(Root() / (kLossRetry.name + ".retry.json"), std::ios::trunc) << won.dump(2) << '\n';
+    for (const char* seen : {"the second stage again", "the result window", "back in the lobby", "step 401"}) {
+        EXPECT_NE(retry.output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+    EXPECT_EQ(Count(retry.output, "Procedure Game -> Success"), 1u);
+    EXPECT_EQ(Count(retry.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(won["currentStageNum"], 3);
+    EXPECT_EQ(won["passLv_ach"], 2);
+    EXPECT_EQ(won["gameNum"], 3);
+    EXPECT_EQ(won["freeClaimRewardTimes"], 3);
+    const int64_t claimed = PrintedAmount(retry.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const int64_t points = PrintedAmount(retry.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    ASSERT_GT(claimed, 0);
+    ASSERT_GT(points, 0);
+    EXPECT_EQ(Coins(won, kCoins), Coins(record, kCoins) + claimed);
+    EXPECT_EQ(PrintedAmount(retry.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(won, kCoins))
+        << "the lobby shows the new balance";
+    EXPECT_EQ(Coins(won, kMilitaryPoints), Coins(record, kMilitaryPoints) + points);
+    EXPECT_EQ(Coins(won, kGems), Coins(record, kGems));
 }
 
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
