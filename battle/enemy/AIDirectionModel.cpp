@@ -3,6 +3,7 @@
 #include "battle/enemy/EnemyBase.h"
 #include "engine/base/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/PoolManager.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -10,7 +11,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "ui/controller/UIController.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace Tarnwood {
@@ -72,6 +73,12 @@ void AIDirectionModel::Init(EnemyBase* enemy)
     t->SetLocalScale(engine::Vector3::one);
     _enemy = enemy;
     _targetTrans = enemy != nullptr ? enemy->GetTransform() : nullptr;
+    _bodyParts.clear();
+    if (enemy != nullptr) {
+        for (engine::MeshRenderer* part : enemy->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            _bodyParts.emplace_back(part);
+        }
+    }
     needAdjust = false;
     Place();
     _enable = true;
@@ -227,26 +234,75 @@ engine::Vector2 AIDirectionModel::GetCanvasPos(const engine::Vector3& worldPosit
     return local;
 }
 
+void AIDirectionModel::BodyBox(const engine::Transform* transform, engine::Vector3 (&corners)[8]) const
+{
+    bool measured = false;
+    engine::Bounds box;
+    if (transform == _targetTrans.Get()) {
+        for (const engine::Ref<engine::MeshRenderer>& ref : _bodyParts) {
+            const engine::MeshRenderer* part = ref.Get();
+            if (part == nullptr || !part->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (measured) {
+                box.Encapsulate(part->GetBounds());
+            } else {
+                box = part->GetBounds();
+                measured = true;
+            }
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float a = (i & 1) != 0 ? 1.0f : -1.0f;
+        const float b = (i & 2) != 0 ? 1.0f : -1.0f;
+        const float c = (i & 4) != 0 ? 1.0f : -1.0f;
+        if (measured) {
+            corners[i] = box.center + engine::Vector3(a * box.extents.x, b * box.extents.y, c * box.extents.z);
+        } else {
+            // Both horizontal axes: a box seen side-on still has its depth on screen.
+            corners[i] = transform->Position() + transform->Forward() * (0.25f * a) + transform->Right() * (0.25f * b) +
+                         transform->Up() * (c > 0.0f ? 1.8f : 0.0f);
+        }
+    }
+}
+
 bool AIDirectionModel::ModelInCanvas(const engine::Transform* transform) const
 {
     if (transform == nullptr) {
         return false;
     }
-    const engine::Vector3 p = transform->Position();
-    const engine::Vector3 u = transform->Up();
-    const engine::Vector3 r = transform->Right();
-    for (int c = 0; c <= 1; ++c) {
-        for (int a = -1; a <= 1; a += 2) {
-            for (int b = -1; b <= 1; b += 2) {
-                const engine::Vector3 point = p + u * (0.25f * static_cast<float>(a)) +
-                                              r * (0.25f * static_cast<float>(b)) + u * (1.8f * static_cast<float>(c));
-                if (InCanvas(GetCanvasPos(point))) {
-                    return true;
-                }
-            }
-        }
+    engine::Camera* camera = engine::Camera::Main();
+    engine::RectTransform* root = _parentRoot.Get();
+    if (camera == nullptr || root == nullptr) {
+        return true; // nowhere to point from: no arrow
     }
-    return false;
+    auto toRoot = [&](const engine::Vector3& world, engine::Vector2& local) {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        return screen.z > 0.0f && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                                      root, engine::Vector2(screen.x, screen.y), _uiCamera.Get(), local);
+    };
+    // The middle of the body on screen settles it at once (most enemies of a wave are in view).
+    engine::Vector2 middle;
+    if (toRoot(transform->Position() + transform->Up() * kAimHeight, middle) && InCanvas(middle)) {
+        return true;
+    }
+    engine::Vector3 corners[8];
+    BodyBox(transform, corners);
+    // The screen rectangle of the corners in front of the camera, in the root's local space. A body wider or taller
+    // than the view has no corner inside it and is still on screen; a corner behind the camera is never on screen.
+    bool inFront = false;
+    engine::Vector2 low;
+    engine::Vector2 high;
+    for (const engine::Vector3& corner : corners) {
+        engine::Vector2 local;
+        if (!toRoot(corner, local)) {
+            continue;
+        }
+        low = inFront ? engine::Vector2(std::min(low.x, local.x), std::min(low.y, local.y)) : local;
+        high = inFront ? engine::Vector2(std::max(high.x, local.x), std::max(high.y, local.y)) : local;
+        inFront = true;
+    }
+    return inFront && low.x < _limitVecX.y && high.x > _limitVecX.x && low.y < _limitVecY.y && high.y > _limitVecY.x;
 }
 
 bool AIDirectionModel::InCanvas(const engine::Vector2& pos) const
@@ -280,6 +336,7 @@ void AIDirectionModel::DestroyModel()
     needAdjust = false;
     _enemy = nullptr;
     _targetTrans = nullptr;
+    _bodyParts.clear();
     engine::PoolManager::Instance().Return(GetGameObject());
 }
 

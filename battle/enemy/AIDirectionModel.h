@@ -8,9 +8,11 @@
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class RectTransform;
 class Transform;
 } // namespace engine
@@ -54,7 +56,10 @@ public:
     /// A world point as a local point of the root (a point behind the camera mirrored; the origin when it cannot
     /// be placed).
     engine::Vector2 GetCanvasPos(const engine::Vector3& worldPosition) const;
-    /// Whether any of eight points around the enemy at foot and head height lies inside the root.
+    /// Whether any part of the enemy shows inside the root: the point 0.9 up its body lies inside it, or the screen
+    /// rectangle of its body box (the corners in front of the camera) overlaps it. The body box is the world box of the
+    /// meshes under the enemy taken at `Init`; for any other transform, or an enemy without meshes, a box 0.5 wide and
+    /// deep at its position reaching 1.8 up.
     bool ModelInCanvas(const engine::Transform* transform) const;
     /// Whether a local point lies strictly inside the root.
     bool InCanvas(const engine::Vector2& pos) const;
@@ -90,11 +95,13 @@ private:
     void Measure();
     void Place();
     engine::Vector2 EnemyCanvasPos() const;
+    void BodyBox(const engine::Transform* transform, engine::Vector3 (&corners)[8]) const;
 
     engine::Ref<engine::RectTransform> _bgRect;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<EnemyBase> _enemy;
     engine::Ref<engine::Transform> _targetTrans;
+    std::vector<engine::Ref<engine::MeshRenderer>> _bodyParts;
     engine::Ref<engine::RectTransform> _parentRoot;
     engine::Ref<engine::Camera> _uiCamera;
     engine::Vector2 _limitVecX;

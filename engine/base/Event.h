@@ -21,9 +21,7 @@ public:
         if (!handler) {
             return;
         }
-        auto next = std::make_shared<std::vector<Handler>>(handlers_ ? *handlers_ : std::vector<Handler>{});
-        next->push_back(std::move(handler));
-        handlers_ = std::move(next);
+        Writable().push_back(std::move(handler));
     }
 
     /// Removes the last handler equal to `handler`; returns false when there was none.
@@ -34,9 +32,11 @@ public:
         }
         for (size_t i = handlers_->size(); i-- > 0;) {
             if ((*handlers_)[i] == handler) {
-                auto next = std::make_shared<std::vector<Handler>>(*handlers_);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                handlers_ = next->empty() ? nullptr : std::move(next);
+                std::vector<Handler>& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                if (list.empty()) {
+                    handlers_.reset();
+                }
                 return true;
             }
         }
@@ -90,7 +90,17 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::vector<Handler>> handlers_;
+    // The list to change: the listed one while nothing else holds it, else a copy that replaces it, so that a
+    // running invocation and copies of the event keep the list they began with.
+    std::vector<Handler>& Writable()
+    {
+        if (!handlers_ || handlers_.use_count() > 1) {
+            handlers_ = std::make_shared<std::vector<Handler>>(handlers_ ? *handlers_ : std::vector<Handler>{});
+        }
+        return *handlers_;
+    }
+
+    std::shared_ptr<std::vector<Handler>> handlers_;
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@
 #include "ui/controller/UIController.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace battletest {
 namespace {
@@ -45,22 +46,36 @@ protected:
         const Vector3 up = arrow->BgRect()->Up();
         return Vector2(up.x, up.y);
     }
-    // Enemies of stage 1 standing where they are put (they attack from there, harmlessly), the wave started.
-    std::vector<EnemyBase*> Standing(const std::vector<Vector3>& places)
+    // Enemies of stage 1 standing where they are put (they attack from there, harmlessly), the wave started; walkers
+    // unless `enemyIds` names the kind of each.
+    std::vector<EnemyBase*> Standing(const std::vector<Vector3>& places, const std::vector<int>& enemyIds = {})
     {
-        auto& row = const_cast<EnemyStageConfig&>(*EnemyMgr::Instance().GetEnemyStageConfig(1, 1));
-        row.speed = 0.0f;
-        row.attack = 0.0f;
         MakeEnemyStage(1);
-        for (const Vector3& at : places) {
+        for (size_t i = 0; i < places.size(); ++i) {
             SpawnSpec spec;
-            spec.at = at;
-            spec.path = {at};
+            spec.enemyId = i < enemyIds.size() ? enemyIds[i] : 1;
+            auto& row = const_cast<EnemyStageConfig&>(*EnemyMgr::Instance().GetEnemyStageConfig(1, spec.enemyId));
+            row.speed = 0.0f;
+            row.attack = 0.0f;
+            spec.at = places[i];
+            spec.path = {places[i]};
             AddSpawn(spec);
         }
         StartFirstWave();
         Frame();
         return Enemies();
+    }
+    static engine::Transform* Part(engine::Transform* t, std::string_view name)
+    {
+        if (t->GetGameObject()->Name() == name) {
+            return t;
+        }
+        for (int i = 0; i < t->ChildCount(); ++i) {
+            if (engine::Transform* found = Part(t->GetChild(i), name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
     static AIDirectionModel* ArrowOf(EnemyBase* enemy)
     {
@@ -195,6 +210,89 @@ TEST_F(EnemyArrowsTest, AWaveShowsArrowsForEnemiesOutOfViewOnlyAndTakesThemAwayA
     EXPECT_FALSE(AIDirectionCtrl::Instance().Running());
     EXPECT_TRUE(AIDirectionCtrl::Instance().Models().empty());
     EXPECT_TRUE(engine::PoolManager::Instance().IsParked(behind->GetGameObject()));
+}
+
+TEST_F(EnemyArrowsTest, AnEnemyWithAnyPartOfItsBodyOnScreenShowsNoArrow)
+{
+    // Where a part reaches across the left edge while the enemy's own position lies outside it, a part well inside
+    // the view while the feet and head are out of it, or the whole body lies beyond the edge.
+    enum class Placement
+    {
+        PartAcrossLeftEdge,
+        BeyondLeftEdge,
+        FillingANarrowView,
+    };
+    struct Case
+    {
+        const char* what;
+        int enemyId;
+        const char* part;
+        Placement placement;
+        bool shown;
+    };
+    for (const Case& c : {
+             Case{"a walker side-on, its hand across the edge", 1, "LeftHand", Placement::PartAcrossLeftEdge, false},
+             Case{"a hound side-on, its snout across the edge", 2, "Snout", Placement::PartAcrossLeftEdge, false},
+             Case{"a walker side-on, wholly beyond the edge", 1, "LeftHand", Placement::BeyondLeftEdge, true},
+             Case{"a walker filling a scope's view", 1, "Head", Placement::FillingANarrowView, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::vector<EnemyBase*> enemies = Standing({Vector3(0, 0, 10)}, {c.enemyId});
+        ASSERT_EQ(enemies.size(), 1u);
+        EnemyBase* enemy = enemies[0];
+        engine::Transform* body = enemy->GetTransform();
+        engine::Transform* part = Part(body, c.part);
+        ASSERT_NE(part, nullptr);
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        engine::Transform* eye = camera->GetTransform();
+        const float width = static_cast<float>(camera->PixelWidth());
+        const float height = static_cast<float>(camera->PixelHeight());
+        auto screen = [camera](const Vector3& p) { return camera->WorldToScreenPoint(p); };
+
+        if (c.placement == Placement::FillingANarrowView) {
+            // Facing the camera 6 m away, seen through a lens about 1 m tall there, aimed at its waist.
+            body->SetForward(Vector3(0, 0, -1));
+            camera->SetFieldOfView(9.0f);
+            eye->SetForward(body->Position() + Vector3(0, 1, 0) - eye->Position());
+            body->SetPosition(eye->Position() + eye->Forward() * 6.0f - Vector3(0, 1, 0));
+            ASSERT_GT(screen(part->Position()).y, height) << "the head is above the view";
+            ASSERT_LT(screen(body->Position()).y, 0.0f) << "the feet are below it";
+        } else {
+            // Side-on, walking across the view towards its centre: the part is ahead of the enemy's position.
+            Vector3 right = eye->Right();
+            right.y = 0.0f;
+            right = right.Normalized();
+            body->SetForward(right);
+            const Vector3 mid = (body->Position() + part->Position()) * 0.5f;
+            const float depth = Vector3::Dot(mid - eye->Position(), eye->Forward());
+            const Vector3 edge = camera->ScreenToWorldPoint(Vector3(0.0f, screen(part->Position()).y, depth));
+            float shift = Vector3::Dot(edge - mid, right);
+            if (c.placement == Placement::BeyondLeftEdge) {
+                shift -= 2.0f;
+            }
+            body->SetPosition(body->Position() + right * shift);
+            ASSERT_LT(screen(body->Position()).x, 0.0f) << "the enemy's own position is off screen";
+            const Vector3 at = screen(part->Position());
+            if (c.placement == Placement::PartAcrossLeftEdge) {
+                ASSERT_GT(at.x, 0.0f) << "the part is on screen";
+                ASSERT_GT(at.y, 0.0f);
+                ASSERT_LT(at.y, height);
+                ASSERT_LT(at.x, width);
+            } else {
+                ASSERT_LT(at.x, 0.0f);
+            }
+        }
+        AIDirectionCtrl::Instance().UpdatePass();
+        AIDirectionModel* arrow = ArrowOf(enemy);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->isShow(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(arrow->orientation, Edge::Left);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace

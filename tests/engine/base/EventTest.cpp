@@ -16,7 +16,10 @@ struct Counter
     void Other() { hits += 100; }
 };
 
-void FreeHandler(int& x) { x += 1; }
+void FreeHandler(int& x)
+{
+    x += 1;
+}
 
 } // namespace
 
@@ -76,6 +79,25 @@ TEST(EventTest, ChangesDuringInvocationApplyFromTheNextInvocation)
     calls.clear();
     e.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+}
+
+TEST(EventTest, ACopyKeepsItsHandlersWhileEitherSideChanges)
+{
+    Counter a, b;
+    engine::Event<> original;
+    original.Add({&a, &Counter::Hit});
+    engine::Event<> copy = original;
+    original.Add({&b, &Counter::Hit});
+    copy.Remove({&a, &Counter::Hit});
+    copy.Add({&b, &Counter::Other});
+    original.Invoke();
+    EXPECT_EQ(a.hits, 1);
+    EXPECT_EQ(b.hits, 1);
+    copy.Invoke();
+    EXPECT_EQ(a.hits, 1);
+    EXPECT_EQ(b.hits, 101);
+    EXPECT_EQ(original.Count(), 2u);
+    EXPECT_EQ(copy.Count(), 1u);
 }
 
 TEST(OrderedMapTest, KeepsInsertionOrderThroughRemovalAndReassignment)
