@@ -1219,6 +1219,9 @@ ScriptRunner::Step ScriptRunner::RunFight(const Line& line, int64_t frame)
     // On the way, while drawing, and while a weapon that fires while held fires: the view follows the target.
     if (error.Magnitude() > kSettled) {
         Turn(error, true);
+    } else {
+        p.lastMove = Vector2(); // held still: the next step learns nothing from this one
+        p.lastError = error;
     }
     return Step::Running;
 }
