@@ -25,8 +25,10 @@ sed "s/@MINUTES@/$minutes/" "$here/Soak.input" >"$out/Soak.input"
 
 echo "soak: $minutes minutes in one run of $build/app/tarnwood; the log goes to $out/soak.log"
 # Leaks are looked for at exit; undefined behaviour is reported and the run goes on, so one report does not hide
-# the rest (the checker fails on any).
-env SDL_AUDIODRIVER=dummy TZ=UTC LANG=en_US.UTF-8 \
+# the rest (the checker fails on any). No audio driver is named: the run mixes into the game's silent output, which
+# keeps time with the frames, so how many sounds overlap (and so how many sound sources the game makes) is the same
+# on a fast machine and a slow one; a driver's output keeps wall-clock time, and the object counts would follow it.
+env -u SDL_AUDIODRIVER TZ=UTC LANG=en_US.UTF-8 \
   ASAN_OPTIONS=detect_leaks=1:print_summary=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$build/app/tarnwood" --no-render --seed 7 --utc-start 2026-01-05T08:00:00Z --ntp-host 127.0.0.1 \
   --data-dir "$out/data" --input "$out/Soak.input" --stats 900 >"$out/soak.log" 2>&1
