@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +389,129 @@ TEST(Chain, LossAndRetry)
     EXPECT_EQ(Coins(won, kGems), Coins(record, kGems));
 }
 
+/// Every one of `lines` was logged by the script's `log` lines.
+void ExpectLogged(const std::string& output, std::initializer_list<const char*> lines)
+{
+    for (const char* seen : lines) {
+        EXPECT_NE(output.find(std::string(": ") + seen + " (frame "), std::string::npos) << seen;
+    }
+}
+
+/// Whether the record holds tutorial step `step` done.
+bool GuideDone(const Json& record, int step)
+{
+    const std::vector<int> done = GuidesDone(record);
+    return std::find(done.begin(), done.end(), step) != done.end();
+}
+
+/// The plain claim of a won stage pays the stage's coins of the stage table: 100 + 25 for every mission before it.
+int64_t StageCoins(int stage)
+{
+    return 100 + 25 * (stage - 1);
+}
+
+const Step kFirstChapterA{"3a-first-chapter", "2-weapon-upgrade", "FirstChapterA.input", "2026-01-05T12:00:00Z",
+                          "2026-01-05T13:00:00Z"};
+
+TEST(Chain, FirstChapterA)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterA, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet",
+                              "stage 4, defence", "stage 4 won", "mission 5: the chapter arrows", "stage 5 won",
+                              "mission 6: the shop and the full controls", "stage 6, sniper", "the sniper tutorial",
+                              "stage 6 won"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 4u) << "every stage won at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 3", "Mission 4", "Mission 5", "Mission 6", "Mission 7"}));
+
+    EXPECT_EQ(record["currentStageNum"], 7);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6}));
+    // The grenade step (106) and the sniper tutorial (301, 303, 304: press, lift, the scope button) were shown and
+    // done.
+    for (const int step : {106, 301, 303, 304}) {
+        EXPECT_TRUE(GuideDone(record, step)) << "step " << step;
+    }
+    const Json before = PrintedRecord(kWeaponUpgrade.name);
+    ASSERT_TRUE(before.is_object()) << "the second step's record";
+    EXPECT_EQ(Coins(record, kCoins),
+              Coins(before, kCoins) + StageCoins(3) + StageCoins(4) + StageCoins(5) + StageCoins(6))
+        << "four plain claims";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+    EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
+    EXPECT_EQ(record["freeClaimRewardTimes"], before["freeClaimRewardTimes"]) << "no free claim taken";
+    EXPECT_LT(record["propCountDic"]["1"]["x"].get<double>(), before["propCountDic"]["1"]["x"].get<double>())
+        << "the grenade step threw a grenade";
+}
+
+const Step kFirstChapterB{"3b-first-chapter", "3a-first-chapter", "FirstChapterB.input", "2026-01-05T14:00:00Z",
+                          "2026-01-05T15:00:00Z"};
+
+TEST(Chain, FirstChapterB)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterB, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"stage 7, a survivor", "stage 7 won"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u);
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 7", "Mission 8"}));
+    EXPECT_EQ(record["currentStageNum"], 8);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6, 7}));
+    const Json before = PrintedRecord(kFirstChapterA.name);
+    ASSERT_TRUE(before.is_object()) << "the first part of the chapter's record";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) + StageCoins(7)) << "a plain claim";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+}
+
+/// A prop count of the record's `propCountDic` by its number (1 grenades, 2 medkits); -1 when it is missing.
+int64_t Props(const Json& record, int prop)
+{
+    const Json& counts = record["propCountDic"];
+    const std::string key = std::to_string(prop);
+    return counts.contains(key) ? static_cast<int64_t>(counts[key]["x"].get<double>()) : -1;
+}
+
+constexpr int kGrenades = 1;
+
+// The shop opens at mission 6, so the purchase starts from the chapter's first part.
+const Step kShopPurchase{"4-shop", "3a-first-chapter", "ShopPurchase.input", "2026-01-05T15:00:00Z",
+                         "2026-01-05T16:00:00Z"};
+
+TEST(Chain, ShopPurchase)
+{
+    RunOutput run;
+    Json record;
+    // The step's second run is the next launch after the kill: RunStep checks that its record equals the one the
+    // purchase saved.
+    RunStep(kShopPurchase, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"the lobby", "the shop", "bought"});
+    EXPECT_NE(run.output.find("The script ends the process now"), std::string::npos) << "ended by exit-now";
+    EXPECT_EQ(Count(run.output, "GameLauncher OnApplicationQuit"), 0u) << "no quit, no save at the end";
+    EXPECT_EQ(Printed(run.output, "**/GrenadeNode/Cell1/MoneyBtn/Text"), std::vector<std::string>{"<sprite=0>600"});
+    EXPECT_EQ(Printed(run.output, "**/UIGainRewardWindow/Bg/Rewards/Grid/Item/Count"), std::vector<std::string>{"x3"});
+
+    // The price and the goods, both saved with the purchase, the reward window not yet claimed.
+    const Json before = PrintedRecord(kFirstChapterA.name);
+    ASSERT_TRUE(before.is_object()) << "the first part of the chapter's record";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) - 600);
+    EXPECT_EQ(Props(record, kGrenades), Props(before, kGrenades) + 3);
+    EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
+    EXPECT_EQ(record["currentStageNum"], before["currentStageNum"]);
+}
+
 TEST(Chain, NewPlayerTwiceGivesEqualRecords)
 {
     Json records[2];
@@ -402,6 +527,100 @@ TEST(Chain, NewPlayerTwiceGivesEqualRecords)
         ASSERT_TRUE(records[i].is_object());
     }
     EXPECT_EQ(records[0], records[1]);
+}
+
+/// The pieces the record holds of weapon `id` (0 when it holds none).
+int64_t Pieces(const Json& record, int id)
+{
+    const Json& pieces = record["weaponsPiece"];
+    const std::string key = std::to_string(id);
+    return pieces.contains(key) ? pieces[key].get<int64_t>() : 0;
+}
+
+/// The two whole numbers of a "held/cost" text ("8/4"); -1 each when it is not one.
+std::pair<int64_t, int64_t> Fraction(const std::string& text)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return {-1, -1};
+    }
+    return {Amount(text.substr(0, slash)), Amount(text.substr(slash + 1))};
+}
+
+constexpr int kBattlePoints = 8;
+
+// Later the same day as the chapter's stage 7, so that day's tasks still stand.
+const Step kWeaponLevelUp{"8-weapon-level-up", "3b-first-chapter", "WeaponLevelUp.input", "2026-01-05T17:00:00Z",
+                          "2026-01-05T18:00:00Z"};
+
+TEST(Chain, WeaponLevelUp)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kWeaponLevelUp, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"the lobby", "two daily tasks claimed", "the first box", "stage 7 again",
+                              "stage 7 won again", "the second box", "the detail window", "levelled up"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "mission 7 won again";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 8", "Mission 7", "Mission 8"}))
+        << "the replay leaves the lobby at the next new mission";
+    const Json before = PrintedRecord(kFirstChapterB.name);
+    ASSERT_TRUE(before.is_object()) << "the chapter's second part's record";
+    EXPECT_EQ(record["currentStageNum"], before["currentStageNum"]) << "a replay passes nothing new";
+    EXPECT_EQ(record["hadPlayDataLvs"], before["hadPlayDataLvs"]);
+    EXPECT_EQ(record["gameNum"], before["gameNum"].get<int>() + 1);
+
+    // The two done daily tasks paid their battle points; the boxes cost what their windows asked in gems, and the
+    // main task paid its 12.
+    int claimed = 0;
+    for (const Json& task : record["dailyTaskList"]) {
+        claimed += task["isReward"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(claimed, 2);
+    EXPECT_EQ(Coins(record, kBattlePoints), Coins(before, kBattlePoints) + 2 * 40);
+    constexpr int64_t kMainTaskGems = 12;
+    const int64_t gems = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text");
+    const int64_t firstBox =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text", 0, 2);
+    const int64_t secondBox =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text", 1, 2);
+    ASSERT_GT(firstBox, 0);
+    ASSERT_GT(secondBox, 0);
+    EXPECT_EQ(gems, Coins(before, kGems));
+    EXPECT_EQ(Coins(record, kGems), gems - firstBox - secondBox + kMainTaskGems);
+    EXPECT_TRUE(record["treasureBoxDatas"].empty()) << "both boxes opened";
+
+    // The level-up of the Stinger Hand Crossbow: its card showed the pieces held over the pieces it costs, its
+    // detail window the level and the coin cost; the record paid exactly those and holds the next level.
+    constexpr int kCrossbow = 101;
+    const std::vector<std::string> card = Printed(run.output, "**/Btn/Upgrade/Btn/Process");
+    ASSERT_EQ(card.size(), 1u);
+    const auto [held, pieceCost] = Fraction(card[0]);
+    ASSERT_GT(pieceCost, 0) << card[0];
+    ASSERT_GE(held, pieceCost) << card[0];
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/TitleBar/Name"),
+              std::vector<std::string>{"Stinger Hand Crossbow"});
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/Level/LvValue"), (std::vector<std::string>{"1", "2"}));
+    const int64_t coinCost = PrintedAmount(run.output, "**/UIWeaponDetailWindow/Bg/Upgrade/UpgradeBtn/Cost");
+    const int64_t coinsBefore = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 3);
+    ASSERT_GT(coinCost, 0);
+    ASSERT_GE(coinsBefore, coinCost);
+    EXPECT_EQ(Coins(record, kCoins), coinsBefore - coinCost);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 2, 3), Coins(record, kCoins))
+        << "the lobby shows the balance paid";
+    EXPECT_EQ(Pieces(before, kCrossbow), 0) << "every piece came in this step";
+    EXPECT_EQ(Pieces(record, kCrossbow), held - pieceCost);
+    const Json* was = OwnedWeapon(before, kCrossbow);
+    const Json* crossbow = OwnedWeapon(record, kCrossbow);
+    ASSERT_NE(was, nullptr);
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_EQ((*crossbow)["Lv"], (*was)["Lv"].get<int>() + 1);
+    EXPECT_EQ((*crossbow)["Lv"], 2);
+    EXPECT_EQ(record["upgradeWeapon_daily"], before["upgradeWeapon_daily"].get<int>() + 1);
 }
 
 } // namespace

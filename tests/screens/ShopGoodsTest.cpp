@@ -1,5 +1,6 @@
 // The shop's goods and the currency-shortage popup: prices coloured by the balance on both currency events, a
-// purchase that spends, opens the reward window and writes the save before the claim, a shortage that spends and
+// purchase that spends, credits the goods and writes both to the save before the reward window's claim (which
+// adds nothing more), a shortage that spends and
 // saves nothing, goods without a row or a reward; the popup's texts, backdrop, jump order and close.
 
 #include "tests/screens/ShopTestSupport.h"
@@ -97,7 +98,7 @@ TEST_F(ShopGoodsTest, APriceIsRedUntilItsOwnCurrencyCoversItWhicheverCurrencyCha
     EXPECT_EQ(PriceText(coinPack)->GetColor(), UIShopGoodItem::kNotEnoughColor);
 }
 
-TEST_F(ShopGoodsTest, BuyingWithExactlyThePriceSpendsItAllAndSavesBeforeTheClaim)
+TEST_F(ShopGoodsTest, BuyingWithExactlyThePriceSpendsItAllAndSavesPriceAndGoodsBeforeTheClaim)
 {
     SetCoin(CoinType::money, 3000);
     SetCoin(CoinType::gold, 5);
@@ -111,13 +112,15 @@ TEST_F(ShopGoodsTest, BuyingWithExactlyThePriceSpendsItAllAndSavesBeforeTheClaim
     ASSERT_EQ(window->Rewards().size(), 1u);
     EXPECT_EQ(window->Rewards()[0].Value, "2");
     EXPECT_EQ(window->Rewards()[0].Amount, "10");
-    EXPECT_EQ(Coin(CoinType::gold), 5.0) << "the gems come with the claim";
+    EXPECT_EQ(Coin(CoinType::gold), 15.0) << "the gems come with the purchase";
     EXPECT_NE(FileBytes(file), before) << "the purchase was written at once";
     const Player saved = SavedRecord();
     EXPECT_EQ(saved.coinCountDic.At(CoinType::money), Long2::zero);
+    EXPECT_EQ(saved.coinCountDic.At(CoinType::gold), Long2(15)) << "a kill before the claim keeps the goods";
 
     window->OnClaimBtnClick();
-    EXPECT_EQ(Coin(CoinType::gold), 15.0);
+    EXPECT_EQ(Coin(CoinType::gold), 15.0) << "the claim only shows them";
+    EXPECT_TRUE(window->IsCloseWin());
     EXPECT_EQ(PriceText(gemPack)->GetColor(), UIShopGoodItem::kNotEnoughColor);
 }
 

@@ -124,9 +124,7 @@ void RewardCells::Grant(const RewardConfigData& data, float times, const engine:
         }
         player.AddCoin(*coin, *amount * times);
         if (show == Show::Effects) {
-            if (UIFxCtrl* fx = UIFxCtrl::Instance()) {
-                fx->PlayAddCoinEffect(FxPrefabPath::fx_Coins, from, *coin, {}, nullptr, false, nullptr, kCoinImages);
-            }
+            PlayEffects(data, from);
         }
         return;
     }
@@ -165,13 +163,29 @@ void RewardCells::Grant(const RewardConfigData& data, float times, const engine:
         }
         WeaponCtrl::Instance().UnlockWeapon(weaponId, WeaponUnlockWay::Other);
         if (show == Show::Effects) {
-            UIWeaponGetPopup::Present(weaponId);
+            PlayEffects(data, from);
         }
         return;
     }
     default:
         Unreadable(data, "is of no known type");
         return;
+    }
+}
+
+void RewardCells::PlayEffects(const RewardConfigData& data, const engine::Vector3& from)
+{
+    if (data.Type == RewardTypeEnum::Money) {
+        const auto coin = ReadCoin(data.Value);
+        UIFxCtrl* fx = UIFxCtrl::Instance();
+        if (coin && fx != nullptr) {
+            fx->PlayAddCoinEffect(FxPrefabPath::fx_Coins, from, *coin, {}, nullptr, false, nullptr, kCoinImages);
+        }
+    } else if (data.Type == RewardTypeEnum::Weapon) {
+        int weaponId = 0;
+        if (RuleMath::ParseInt(data.Value, weaponId)) {
+            UIWeaponGetPopup::Present(weaponId);
+        }
     }
 }
 

@@ -49,6 +49,9 @@ public:
     /// `times` is. With Show::Effects coins fly from `from` (a world point) to their counter and a weapon opens the
     /// new-weapon popup. A reward that cannot be read is logged and grants nothing.
     static void Grant(const RewardConfigData& data, float times, const engine::Vector3& from, Show show);
+    /// The effects of granting `data` without the grant, for a reward credited already: coins fly from `from` to
+    /// their counter, a whole weapon opens the new-weapon popup; other rewards show nothing.
+    static void PlayEffects(const RewardConfigData& data, const engine::Vector3& from);
 };
 
 } // namespace Tarnwood

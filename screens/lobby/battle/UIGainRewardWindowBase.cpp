@@ -147,6 +147,7 @@ void UIGainRewardWindowBase::InitRewards(const std::vector<RewardConfigData>& re
     }
     _rewards = rewards;
     _granted = false;
+    _credited = false;
     FitRows(rewards.size());
     AfterFill();
 }
@@ -234,8 +235,21 @@ void UIGainRewardWindowBase::Claim(float times)
                 RewardCells::Grant(_rewards[i], times, GetTransform()->Position(), RewardCells::Show::Effects);
             }
         }
+    } else if (_credited) {
+        _credited = false;
+        for (size_t i = 0; i < _rewards.size(); ++i) {
+            UIGainRewardWindowItem* cell = i < _items.size() ? _items[i].Get() : nullptr;
+            RewardCells::PlayEffects(_rewards[i],
+                                     (cell != nullptr ? cell->GetTransform() : GetTransform())->Position());
+        }
     }
     CloseSelf();
+}
+
+void UIGainRewardWindowBase::SetCredited()
+{
+    _granted = true;
+    _credited = true;
 }
 
 void UIGainRewardWindowBase::OnClosing()

@@ -94,6 +94,10 @@ public:
     bool IsCloseWin() const { return _isCloseWin; }
     /// The rewards of the last fill have been granted.
     bool IsGranted() const { return _granted; }
+    /// The rewards of the last fill are in the record already (goods paid for and saved with the purchase): the
+    /// claim plays their effects only and grants nothing, whatever its multiple, and leaving the screen unclaimed
+    /// grants nothing either. Call it after the fill, and offer such a window no doubled claim.
+    void SetCredited();
 
     ENGINE_FIELDS_DERIVED(UIGainRewardWindowBase, UIWindow, _bgImgRect, _rewardsGo, _item, _layoutGroup, _viewport,
                           _maxRows, _claimBtn)
@@ -111,7 +115,7 @@ protected:
     virtual void CloseSelf() = 0;
 
     /// Grants every cell `times` over with its effects, marks the window closing and closes it; a window already
-    /// granted only closes.
+    /// granted only closes (a credited one after playing the cells' effects).
     void Claim(float times);
 
     std::vector<engine::Ref<UIGainRewardWindowItem>> _items;
@@ -124,6 +128,7 @@ private:
 
     std::vector<RewardConfigData> _rewards;
     bool _granted = true;
+    bool _credited = false;
     float _panelExtraHeight = -1.0f;
 };
 

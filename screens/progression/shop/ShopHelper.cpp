@@ -24,6 +24,17 @@ void GrantWithoutWindow(const std::vector<RewardConfigData>& rewards)
     }
 }
 
+std::vector<RewardConfigData> RewardsOf(const std::vector<std::string>& contents)
+{
+    std::vector<RewardConfigData> rewards;
+    std::vector<RewardConfigData> one;
+    for (const std::string& content : contents) {
+        KeyValueResolver::GetRewardConfigDataArray(content, one);
+        rewards.insert(rewards.end(), one.begin(), one.end());
+    }
+    return rewards;
+}
+
 template <class W> W* Open(const PathText& path)
 {
     UIController* ui = UIController::Instance();
@@ -47,16 +58,24 @@ void ShopHelper::ShowRewards(const std::vector<std::string>& contents)
 {
     auto* window = Open<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow);
     if (window == nullptr) {
-        std::vector<RewardConfigData> rewards;
-        std::vector<RewardConfigData> one;
-        for (const std::string& content : contents) {
-            KeyValueResolver::GetRewardConfigDataArray(content, one);
-            rewards.insert(rewards.end(), one.begin(), one.end());
-        }
-        GrantWithoutWindow(rewards);
+        GrantWithoutWindow(RewardsOf(contents));
         return;
     }
     window->InitRewardContents(contents, false);
+}
+
+void ShopHelper::ShowBoughtRewards(const std::vector<std::string>& contents)
+{
+    for (const RewardConfigData& reward : RewardsOf(contents)) {
+        RewardCells::Grant(reward, 1.0f, engine::Vector3::zero, RewardCells::Show::Quietly);
+    }
+    auto* window = Open<UIGainRewardWindow>(UIPrefabPath::UI_GainRewardWindow);
+    if (window == nullptr) {
+        engine::Log::Error("The reward window could not open; the rewards paid for are granted without it.");
+        return;
+    }
+    window->InitRewardContents(contents, false);
+    window->SetCredited();
 }
 
 void ShopHelper::ShowRewardList(const std::vector<RewardConfigData>& rewards)

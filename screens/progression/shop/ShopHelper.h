@@ -27,6 +27,9 @@ public:
     static void ShowRewards(const std::vector<std::string>& contents);
     /// Opens the reward window with `rewards`, or grants them at once.
     static void ShowRewardList(const std::vector<RewardConfigData>& rewards);
+    /// Credits the rewards of `contents` at once, then shows them in the reward window, whose claim only plays their
+    /// effects: a save right after the purchase holds what was paid for as well as the price.
+    static void ShowBoughtRewards(const std::vector<std::string>& contents);
     /// Opens the currency-shortage popup for a purchase of `price` of `coinType`; null when it cannot open.
     static UIGetGoldPop* ShowShortage(CoinType coinType, const Foundation::Long2& price, engine::Action<> goToCallback,
                                       bool isSecondaryPop);

@@ -149,8 +149,10 @@ void UIShopGoodItem::Buy(CoinType coinType)
                            _goodConfig->content + "'); the purchase is refused and nothing is spent.");
         return;
     }
+    // Price and goods go into the record together and are saved at once, so no kill can keep the one without the
+    // other; the window only shows what was bought.
     player.CutCoin(coinType, price);
-    ShopHelper::ShowRewards({_goodConfig->content});
+    ShopHelper::ShowBoughtRewards({_goodConfig->content});
     player.RecordPlayer();
 }
 
