@@ -8,9 +8,11 @@ ARM64     ?= build/arm64
 FUZZ      ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+SOAK_MINUTES ?= 30
+ASAN_SOAK_MINUTES ?= 6
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps build play test bench test-asan test-arm64 fuzz clean
+.PHONY: deps build play test bench test-asan soak test-arm64 fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,11 +34,23 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)
 
+ASAN_CONFIGURE := cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTARNWOOD_SANITIZE=ON \
+  -DTARNWOOD_BUILD_BENCH=OFF
+
+# Every test under the sanitizers, then a short soak (ASAN_SOAK_MINUTES).
 test-asan: deps
-	cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTARNWOOD_SANITIZE=ON -DTARNWOOD_BUILD_BENCH=OFF
+	$(ASAN_CONFIGURE)
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure --timeout 900
+	tests/soak/run-soak.sh $(ASAN) $(ASAN_SOAK_MINUTES)
+
+# One sanitizer run of the game for SOAK_MINUTES: the new player's start, then lobby <-> battle cycles, judged
+# by tests/soak/soakcheck (no sanitizer report, no leak, no error line, flat memory); see tests/soak/run-soak.sh.
+soak: deps
+	$(ASAN_CONFIGURE)
+	cmake --build $(ASAN) -j $(JOBS) --target tarnwood soakcheck
+	tests/soak/run-soak.sh $(ASAN) $(SOAK_MINUTES)
 
 test-arm64:
 	@scripts/install-deps.sh --arm64

@@ -94,27 +94,32 @@ void DesktopHaptics::Vibrate(int64_t milliseconds, int amplitude)
         return;
     }
     amplitude = amplitude < 0 ? kDefaultAmplitude : std::min(amplitude, 255);
-    std::lock_guard lock(mutex_);
-    requests_.push_back({HapticRequest::Kind::Timed, milliseconds, amplitude, HapticPattern::Selection});
+    Record({HapticRequest::Kind::Timed, milliseconds, amplitude, HapticPattern::Selection});
 }
 
 void DesktopHaptics::VibrateDefault()
 {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(
-        {HapticRequest::Kind::Default, kDefaultMilliseconds, kDefaultAmplitude, HapticPattern::Selection});
+    Record({HapticRequest::Kind::Default, kDefaultMilliseconds, kDefaultAmplitude, HapticPattern::Selection});
 }
 
 void DesktopHaptics::Play(HapticPattern pattern)
 {
+    Record({HapticRequest::Kind::Pattern, 0, 0, pattern});
+}
+
+void DesktopHaptics::Record(const HapticRequest& request)
+{
     std::lock_guard lock(mutex_);
-    requests_.push_back({HapticRequest::Kind::Pattern, 0, 0, pattern});
+    requests_.push_back(request);
+    if (requests_.size() > kKeptRequests) {
+        requests_.pop_front();
+    }
 }
 
 std::vector<HapticRequest> DesktopHaptics::Requests() const
 {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
 }
 
 void DesktopHaptics::ClearRequests()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -77,22 +78,27 @@ public:
     virtual void Play(HapticPattern pattern) = 0;
 };
 
-/// The desktop service: records what was asked, in order.
+/// The desktop service: records what was asked, in order, the latest kKeptRequests of it (a long session asks
+/// on every shot).
 class DesktopHaptics : public Haptics
 {
 public:
+    static constexpr size_t kKeptRequests = 256;
+
     void Vibrate(int64_t milliseconds, int amplitude) override;
     void VibrateDefault() override;
     void Play(HapticPattern pattern) override;
 
-    /// Everything asked so far, in order.
+    /// What was asked, oldest first: the latest kKeptRequests.
     std::vector<HapticRequest> Requests() const;
     /// Forgets the recorded requests.
     void ClearRequests();
 
 private:
+    void Record(const HapticRequest& request);
+
     mutable std::mutex mutex_;
-    std::vector<HapticRequest> requests_;
+    std::deque<HapticRequest> requests_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
@@ -20,6 +21,17 @@ uint64_t KeyOf(const GameObject* go)
 }
 
 Runtime* g_poolRuntime = nullptr;
+
+// Whether the object or one of its parents is being destroyed.
+bool BeingDestroyed(const GameObject* go)
+{
+    for (; go; go = go->ParentObject()) {
+        if (go->IsDestroying()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -113,6 +125,13 @@ void PoolManager::Return(GameObject* object)
         Object::Destroy(object);
         return;
     }
+    if (BeingDestroyed(object)) {
+        return; // given back by an owner it goes with (from an OnDisable or OnDestroy): it is not parked torn down
+    }
+    if (Application::IsQuitting()) {
+        Object::Destroy(object); // the scenes and the pool root are going: nothing is parked any more
+        return;
+    }
     object->SetActive(false);
     object->GetTransform()->SetParent(Root(), false);
     parked_[it->second].emplace_back(object);
@@ -133,7 +152,7 @@ int PoolManager::ParkedCount(std::string_view path) const
         return 0;
     }
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
-                                           [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
 int PoolManager::ParkedCount() const

@@ -27,7 +27,8 @@ public:
     GameObject* Get(std::string_view path, Transform* parent = nullptr, const Vector3& position = Vector3::zero);
     /// As Get, also with a world rotation.
     GameObject* Get(std::string_view path, Transform* parent, const Vector3& position, const Quaternion& rotation);
-    /// Gives an object back. A second return is ignored; an object the pool did not make is destroyed.
+    /// Gives an object back. A second return is ignored; an object the pool did not make is destroyed, one being
+    /// destroyed with its owner is left to go, and one given back while the runtime quits is destroyed.
     void Return(GameObject* object);
     /// Whether the object is parked in the pool.
     bool IsParked(const GameObject* object) const;

@@ -20,6 +20,10 @@ void MainProcedure::Enter()
     game.SetCurrentStageTypeAndId(StageType::Normal, -1);
     lobby.OpenMainPage();
     AudioCtrl& audio = AudioCtrl::Instance();
+    // The sound sources a battle added for sounds at once go with it once idle: the lobby makes the few it needs.
+    audio.ClearIdleMultipleAudioSource();
+    audio.ClearIdleSingleAudioSource2D();
+    audio.ClearIdleWorldAudioSource();
     audio.StopBackgroundMusic();
     audio.PlayBackgroundMusic(GameAudio::bgm_main, true, 1.0f);
 }

@@ -42,3 +42,16 @@ TEST(HapticsTest, TheDesktopServiceRecordsWhatWasAsked)
     }
     engine::Haptics::Install(nullptr);
 }
+
+TEST(HapticsTest, TheDesktopServiceKeepsOnlyTheLatestRequests)
+{
+    engine::DesktopHaptics haptics;
+    const int asked = static_cast<int>(engine::DesktopHaptics::kKeptRequests) + 40;
+    for (int i = 1; i <= asked; ++i) {
+        haptics.Vibrate(i, 100); // one a shot, over a long session
+    }
+    const auto requests = haptics.Requests();
+    ASSERT_EQ(requests.size(), engine::DesktopHaptics::kKeptRequests);
+    EXPECT_EQ(requests.front().milliseconds, 41) << "the oldest go first";
+    EXPECT_EQ(requests.back().milliseconds, asked);
+}

@@ -15,6 +15,14 @@ using namespace engine;
 
 namespace {
 
+/// Gives its pooled object back to the pool when it goes, as owners of pooled models and effects do.
+class PoolUser : public Behaviour
+{
+public:
+    Ref<GameObject> pooled;
+    void OnDestroy() override { PoolManager::Instance().Return(pooled.Get()); }
+};
+
 class SceneLoadTest : public ::testing::Test
 {
 protected:
@@ -97,11 +105,52 @@ TEST_F(SceneLoadTest, PoolParksReturnedObjectsAndHandsThemOutAgain)
     EXPECT_FALSE(strangerRef) << "objects the pool did not make are destroyed";
 }
 
+TEST_F(SceneLoadTest, ObjectsReturnedWhileTheirOwnersGoAreNotParked)
+{
+    PoolManager& pool = PoolManager::Instance();
+    ASSERT_TRUE(runtime.Scenes().LoadSceneNow("First"));
+    // An owner whose pooled object is its child: both go with the scene.
+    GameObject* owner = GameObject::Create("Owner");
+    GameObject* model = pool.Get("Prefabs/Enemy", owner->GetTransform());
+    ASSERT_NE(model, nullptr);
+    owner->AddComponent<PoolUser>()->pooled = model;
+    Ref<GameObject> modelRef(model);
+    ASSERT_TRUE(runtime.Scenes().LoadSceneNow("Second"));
+    EXPECT_FALSE(modelRef) << "an object destroyed with its owner is not parked half destroyed";
+    EXPECT_EQ(pool.ParkedCount("Prefabs/Enemy"), 0);
+    EXPECT_NE(pool.Get("Prefabs/Enemy"), nullptr) << "the pool hands out a whole new one";
+}
+
+TEST_F(SceneLoadTest, ObjectsReturnedWhileTheRuntimeQuitsAreDestroyed)
+{
+    PoolManager& pool = PoolManager::Instance();
+    // Kept across loads and made before the pool root, so they go after it: a pooled object of its own, an owner
+    // giving it back and a pooled child of the owner's back when they go.
+    GameObject* model = pool.Get("Prefabs/Enemy");
+    Object::DontDestroyOnLoad(model);
+    GameObject* owner = GameObject::Create("KeptOwner");
+    Object::DontDestroyOnLoad(owner);
+    GameObject* child = pool.Get("Prefabs/Enemy", owner->GetTransform());
+    owner->AddComponent<PoolUser>()->pooled = model;
+    owner->AddComponent<PoolUser>()->pooled = child;
+    GameObject* parked = pool.Get("Prefabs/Enemy");
+    pool.Return(parked); // makes the pool root
+    Ref<GameObject> refs[] = {Ref<GameObject>(model), Ref<GameObject>(child), Ref<GameObject>(parked)};
+    runtime.Quit();
+    for (const Ref<GameObject>& ref : refs) {
+        EXPECT_FALSE(ref) << "nothing is parked once the runtime quits";
+    }
+}
+
 TEST(ObjectPoolTest, KeepsAtMostItsMaximumAndRefusesADoubleRelease)
 {
     int created = 0, released = 0, destroyed = 0;
-    ObjectPool<int> pool([&] { ++created; return std::make_unique<int>(created); }, {}, [&](int&) { ++released; },
-                         [&](int&) { ++destroyed; }, true, 4, 2);
+    ObjectPool<int> pool(
+        [&] {
+            ++created;
+            return std::make_unique<int>(created);
+        },
+        {}, [&](int&) { ++released; }, [&](int&) { ++destroyed; }, true, 4, 2);
     std::vector<std::unique_ptr<int>> out;
     for (int i = 0; i < 3; ++i) {
         out.push_back(pool.Get());

@@ -15,6 +15,8 @@
 #include "game/flow/GameCtrl.h"
 #include "game/flow/GameStop.h"
 #include "game/player/PlayerMgr.h"
+#include "platform/assets/GameAudio.h"
+#include "platform/audio/AudioCtrl.h"
 #include "ui/controller/UIController.h"
 #include "ui/localisation/LanguageCtrl.h"
 #include "ui/widgets/MyTMP.h"
@@ -357,6 +359,24 @@ TEST_F(FlowTest, LeavingABattleDisposesItLoadsTheLobbyAndClosesTheHudAfterTheMai
                             "lobby.OpenMainPage", "lobby.CloseGamePage"));
     // A snipe battle does not ask the lobby for its sniper tab; a bounty battle does.
     EXPECT_FALSE(GameCtrl::Instance().GameModel().NeedOpenSniper);
+}
+
+TEST_F(FlowTest, TheLobbyLetsTheIdleSoundSourcesOfTheBattleGo)
+{
+    LaunchToMain();
+    EnterBattleToGame(GameMode::Normal, StageType::Normal, 1);
+    AudioCtrl& audio = AudioCtrl::Instance();
+    audio.PlayMultipleSound(GameAudio::headShot, false, 1.0f);
+    audio.PlaySingleSound2D(GameAudio::playerHit, false, 1.0f);
+    ASSERT_EQ(audio.MultiplePlayers().size(), 1u);
+    const engine::Transform* sources = engine::GameObject::Find("AudioCtrl")->GetTransform();
+    const int during = sources->ChildCount();
+    GameCtrl::Instance().GameSuccess();
+    GameCtrl::Instance().ChangeProcedure(GameProcedureState::ExitGame);
+    ASSERT_TRUE(StepUntil([] { return Current() == GameProcedureState::Main; }));
+    engine::Runtime::Current().Step(0.1f);
+    EXPECT_TRUE(audio.MultiplePlayers().empty()) << "idle once the battle is left";
+    EXPECT_EQ(sources->ChildCount(), during - 2) << "their objects are gone";
 }
 
 TEST_F(FlowTest, ReturningFromABountyBattleAsksTheLobbyForItsSniperTab)
