@@ -33,6 +33,28 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+std::vector<std::string> UnexpectedLines(const std::string& output, const AllowList& allowed)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end;
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("[Error]", 0) != 0 && line.rfind("[Exception]", 0) != 0) {
+            continue;
+        }
+        const bool accepted = std::any_of(allowed.begin(), allowed.end(), [&line](const auto& entry) {
+            return line.find(entry.first) != std::string::npos;
+        });
+        if (!accepted) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 void ScriptedRun::SetUp()
 {
     // A parameterised test's name has a '/' before its parameter: one folder all the same.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace scriptedrun {
 
@@ -25,6 +27,11 @@ struct RunOutput
 RunOutput Execute(const std::string& command);
 /// How often `part` stands in `text`.
 size_t Count(const std::string& text, const std::string& part);
+
+/// Error and exception lines a run may log, each by a part of its text, with the reason it is accepted.
+using AllowList = std::vector<std::pair<std::string, std::string>>;
+/// The error and exception lines of an output that `allowed` does not accept.
+std::vector<std::string> UnexpectedLines(const std::string& output, const AllowList& allowed);
 
 /// The fixture: scripts are read from tests/app/<scripts>/, screenshots written as <prefix><name>.png.
 class ScriptedRun : public ::testing::Test

@@ -30,7 +30,7 @@ using scriptedrun::RunOutput;
 using Json = nlohmann::ordered_json;
 
 /// Error and exception lines a run may log, each by a part of its text, with the reason it is accepted.
-const std::vector<std::pair<std::string, std::string>> kAllowedLines = {};
+const scriptedrun::AllowList kAllowedLines = {};
 
 /// The fields a launch and a quit stamp with the clock: they differ between two runs of one folder.
 const std::vector<std::string> kStamps = {"loginTime", "leaveTime"};
@@ -65,25 +65,7 @@ RunOutput Play(const std::filesystem::path& folder, const std::string& script, c
 /// The error and exception lines of an output that the allow-list does not accept.
 std::vector<std::string> UnexpectedLines(const std::string& output)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        end = end == std::string::npos ? output.size() : end;
-        const std::string line = output.substr(start, end - start);
-        start = end + 1;
-        if (line.rfind("[Error]", 0) != 0 && line.rfind("[Exception]", 0) != 0) {
-            continue;
-        }
-        bool allowed = false;
-        for (const auto& [part, reason] : kAllowedLines) {
-            allowed = allowed || line.find(part) != std::string::npos;
-        }
-        if (!allowed) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return scriptedrun::UnexpectedLines(output, kAllowedLines);
 }
 
 /// The record of a folder as saveprint prints it; `clean` says whether it read without a warning.

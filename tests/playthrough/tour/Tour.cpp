@@ -242,7 +242,7 @@ const std::vector<TemplateShot> kTemplates = {
 };
 
 /// Error and exception lines a run may log, each by a part of its text, with the reason it is accepted.
-const std::vector<std::pair<std::string, std::string>> kAllowedLines = {};
+const scriptedrun::AllowList kAllowedLines = {};
 
 // Picture limits: a shot (or the battle's world band) is nearly one colour when most of it is one colour or its
 // brightness hardly varies; a new screen changes at least this share of the pixels.
@@ -295,21 +295,7 @@ std::string TemplatesOf(const Part& part, const Shot& shot)
 /// The error and exception lines of an output that the allow-list does not accept.
 std::vector<std::string> UnexpectedLines(const std::string& output)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("[Error]", 0) != 0 && line.rfind("[Exception]", 0) != 0) {
-            continue;
-        }
-        bool allowed = false;
-        for (const auto& [part, reason] : kAllowedLines) {
-            allowed = allowed || line.find(part) != std::string::npos;
-        }
-        if (!allowed) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return scriptedrun::UnexpectedLines(output, kAllowedLines);
 }
 
 /// Plays a part from a copy of its checkpoint into its folder.
