@@ -605,4 +605,39 @@ TEST(Chain, WeaponLevelUp)
     EXPECT_EQ(record["upgradeWeapon_daily"], before["upgradeWeapon_daily"].get<int>() + 1);
 }
 
+const Step kFirstChapterC{"3-first-chapter", "3b-first-chapter", "FirstChapterC.input", "2026-01-05T19:00:00Z",
+                          "2026-01-05T20:00:00Z"};
+
+TEST(Chain, FirstChapterC)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterC, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output,
+                 {"stage 8, the helicopter", "stage 8 won", "the Special Ops window", "the Special Ops spotlight",
+                  "the Special Ops play spotlight", "the first Special Ops mission", "the Special Ops mission won",
+                  "stage 9", "stage 9 won", "stage 10", "stage 10 won", "the shotgun", "stage 11", "stage 11 won"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 5u)
+        << "four stages and a Special Ops mission, each won at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 8", "Mission 9", "Mission 10", "Mission 11", "Mission 12"}));
+    EXPECT_EQ(record["currentStageNum"], 12);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const Json before = PrintedRecord(kFirstChapterB.name);
+    ASSERT_TRUE(before.is_object()) << "the chapter's second part's record";
+    // The lobby's balance after stage 8's claim, then after the Special Ops mission's (whatever that paid); stages 9
+    // to 11 add their plain claims to the second.
+    const int64_t afterStage8 = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 0, 2);
+    const int64_t afterSpecialOps = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 2);
+    EXPECT_EQ(afterStage8, Coins(before, kCoins) + StageCoins(8)) << "a plain claim";
+    EXPECT_GT(afterSpecialOps, afterStage8);
+    EXPECT_EQ(Coins(record, kCoins), afterSpecialOps + StageCoins(9) + StageCoins(10) + StageCoins(11))
+        << "three plain claims";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+}
+
 } // namespace
