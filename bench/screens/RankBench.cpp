@@ -31,12 +31,6 @@ using namespace Tarnwood;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kFramesPerIteration = 300;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// The baseline cell: it shows its entry by one text.
 class OneTextCell : public ScrollRectItem
 {
@@ -63,16 +57,7 @@ struct Fixture
 
     Fixture()
     {
-        UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        engine::RectTransform* rect = host->GetRectTransform();
-        rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
-        rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
-        rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
-        parent = host->GetTransform();
+        parent = bench::OpenBenchPage()->GetTransform();
         window = engine::Resources::Load<engine::Prefab>(UIPrefabPath::UI_RankWindow.str());
         rows = static_cast<int>(PlayerMgr::Instance().MilitaryExpRankingDatas().size());
     }

@@ -33,12 +33,6 @@ using namespace Tarnwood;
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-class BenchPage : public UIPage
-{
-public:
-    void InitPage(const std::any&) override {}
-};
-
 /// One runtime for the whole run, with the tables read, a scratch record and an empty page.
 struct Fixture
 {
@@ -50,16 +44,7 @@ struct Fixture
 
     Fixture()
     {
-        UIController* ui = UIController::Instance();
-        engine::GameObject* host = engine::GameObject::CreateWithRectTransform("BenchPage", ui->UIContent());
-        engine::RectTransform* rect = host->GetRectTransform();
-        rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
-        rect->SetAnchorMax(engine::Vector2(1.0f, 1.0f));
-        rect->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
-        auto* page = host->AddComponent<BenchPage>();
-        ui->AddPageForTest(page);
-        page->Open();
-        parent = host->GetTransform();
+        parent = bench::OpenBenchPage()->GetTransform();
         shop = engine::Resources::Load<engine::Prefab>(UIPrefabPath::UI_ShopWindow.str());
         moneyTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopMoneySubWindow");
         giftTab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/UIShopWindow/UIShopGiftSubWindow");
