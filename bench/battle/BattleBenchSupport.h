@@ -5,6 +5,8 @@
 // layer for the stage, and the release of the game's singletons at the end. Include it in one source file only.
 
 #include "battle/player/PlayerCtrl.h"
+#include "battle/player/PlayerPathNode.h"
+#include "battle/services/BattleServicesImpl.h"
 #include "battle/view/fx/UIAttackFxCtrl.h"
 #include "battle/view/fx/UIPlayerHitCtrl.h"
 #include "core/base/Singleton.h"
@@ -17,6 +19,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +41,7 @@
 #include "game/player/PlayerMgr.h"
 #include "game/rules/WeaponCtrl.h"
 #include "game/services/NetworkClock.h"
+#include "ui/controller/UIController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +112,34 @@ inline engine::GameObject* Box(const char* layer, const engine::Vector3& positio
     go->GetTransform()->SetPosition(position);
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
     return go;
+}
+
+/// The player at a stop of a defence stage with the machine gun, facing a wall with a target box before it: the
+/// runtime with the battle's services, the tables and `dataDir`'s fresh record, the camera rig and the UI.
+inline std::unique_ptr<engine::Runtime> StartMachineGunStop(const std::filesystem::path& dataDir)
+{
+    using namespace Tarnwood;
+    constexpr int kMachineGun = 501;
+    constexpr int kDefenseStage = 4;
+    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
+    BattleServicesImpl::Install(*runtime);
+    ReadGameData(*runtime, dataDir);
+    engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
+    UIController::Instance();
+
+    GameCtrl& game = GameCtrl::Instance();
+    game.SetCurrentStageTypeAndId(StageType::Defense, kDefenseStage);
+    game.GameModel().MaxHp = 100.0f;
+    WeaponCtrl::Instance().UnlockWeapon(kMachineGun, WeaponUnlockWay::Other);
+    WeaponCtrl::Instance().EquipWeapon(kMachineGun);
+    Box("Env", engine::Vector3(0.0f, -0.5f, 10.0f), engine::Vector3(40.0f, 1.0f, 40.0f));
+    Box("Env", engine::Vector3(0.0f, 2.0f, 30.0f), engine::Vector3(40.0f, 4.0f, 1.0f));
+    Box("DieEnemy", engine::Vector3(0.0f, 1.6f, 10.0f), engine::Vector3(1.0f, 1.0f, 0.5f));
+    PlayerPathNode* node = engine::GameObject::Create("Stop")->AddComponent<PlayerPathNode>();
+    node->Level = kDefenseStage;
+    PlayerCtrl::Instance().InitPlayer();
+    PlayerCtrl::Instance().StartBehavior();
+    return runtime;
 }
 
 // The end of a run: the runtime and its resources go, the game's singletons are released and `dataDir` removed.

@@ -25,10 +25,6 @@ namespace {
 using namespace Tarnwood;
 using namespace battlebench;
 
-// The machine gun's model, and a defence stage where the player holds it.
-constexpr int kMachineGun = 501;
-constexpr int kDefenseStage = 4;
-
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerFiringFrame(benchmark::State& state)
@@ -37,24 +33,7 @@ void BM_PlayerFiringFrame(benchmark::State& state)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("bench_battle_player_" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    BattleServicesImpl::Install(*runtime);
-    ReadGameData(*runtime, dataDir);
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
-    UIController::Instance();
-
-    GameCtrl& game = GameCtrl::Instance();
-    game.SetCurrentStageTypeAndId(StageType::Defense, kDefenseStage);
-    game.GameModel().MaxHp = 100.0f;
-    WeaponCtrl::Instance().UnlockWeapon(kMachineGun, WeaponUnlockWay::Other);
-    WeaponCtrl::Instance().EquipWeapon(kMachineGun);
-    Box("Env", engine::Vector3(0.0f, -0.5f, 10.0f), engine::Vector3(40.0f, 1.0f, 40.0f));
-    Box("Env", engine::Vector3(0.0f, 2.0f, 30.0f), engine::Vector3(40.0f, 4.0f, 1.0f));
-    Box("DieEnemy", engine::Vector3(0.0f, 1.6f, 10.0f), engine::Vector3(1.0f, 1.0f, 0.5f));
-    PlayerPathNode* node = engine::GameObject::Create("Stop")->AddComponent<PlayerPathNode>();
-    node->Level = kDefenseStage;
-    PlayerCtrl::Instance().InitPlayer();
-    PlayerCtrl::Instance().StartBehavior();
+    std::unique_ptr<engine::Runtime> runtime = StartMachineGunStop(dataDir);
     for (int i = 0; i < 30; ++i) { // the turn to the stop's facing, then the wave
         Step(*runtime);
     }

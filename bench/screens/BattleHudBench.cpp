@@ -25,9 +25,6 @@ namespace {
 using namespace Tarnwood;
 using namespace battlebench;
 
-constexpr int kMachineGun = 501;
-constexpr int kDefenseStage = 4;
-
 // The player firing at a target on a defence stage, with or without the HUD; every frame the model changes as a
 // hard fight changes it.
 void RunBattleFrame(benchmark::State& state, bool withHud, const char* name)
@@ -36,24 +33,9 @@ void RunBattleFrame(benchmark::State& state, bool withHud, const char* name)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    BattleServicesImpl::Install(*runtime);
-    ReadGameData(*runtime, dataDir);
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
+    std::unique_ptr<engine::Runtime> runtime = StartMachineGunStop(dataDir);
     UIController* ui = UIController::Instance();
-
     GameCtrl& game = GameCtrl::Instance();
-    game.SetCurrentStageTypeAndId(StageType::Defense, kDefenseStage);
-    game.GameModel().MaxHp = 100.0f;
-    WeaponCtrl::Instance().UnlockWeapon(kMachineGun, WeaponUnlockWay::Other);
-    WeaponCtrl::Instance().EquipWeapon(kMachineGun);
-    Box("Env", engine::Vector3(0.0f, -0.5f, 10.0f), engine::Vector3(40.0f, 1.0f, 40.0f));
-    Box("Env", engine::Vector3(0.0f, 2.0f, 30.0f), engine::Vector3(40.0f, 4.0f, 1.0f));
-    Box("DieEnemy", engine::Vector3(0.0f, 1.6f, 10.0f), engine::Vector3(1.0f, 1.0f, 0.5f));
-    PlayerPathNode* node = engine::GameObject::Create("Stop")->AddComponent<PlayerPathNode>();
-    node->Level = kDefenseStage;
-    PlayerCtrl::Instance().InitPlayer();
-    PlayerCtrl::Instance().StartBehavior();
     UIGamePage* hud = nullptr;
     if (withHud) {
         hud = ui->OpenPage<UIGamePage>(UIPrefabPath::UI_GamePage.str(), std::any());
