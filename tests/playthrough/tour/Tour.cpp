@@ -163,7 +163,7 @@ const std::vector<Part> kParts = {
          {"victory", "The sniper mission won", kNew},
      }},
     {"Bounty",
-     "3-first-chapter",
+     "5-boss",
      "Bounty.input",
      "2026-01-06T08:00:00Z",
      kEnglish,
