@@ -286,15 +286,22 @@ TEST_F(BattleSceneTest, EveryBattleSceneLoadsAndCarriesTheAnchorsOfEveryStageItS
     }
 }
 
-TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
+/// A small off-screen view of a battle scene of the build; null (the reason in `err`) without one.
+std::unique_ptr<levelview::ViewSession> Preview(const std::string& scene, bool markers, std::ostream& err)
 {
     levelview::ViewOptions options;
     options.assets = BuildAssets();
-    options.scene = "Battle_Outskirts";
+    options.scene = scene;
     options.width = 135;
     options.height = 240;
+    options.markers = markers;
+    return levelview::ViewSession::Open(options, err);
+}
+
+TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
+{
     std::ostringstream err;
-    std::unique_ptr<levelview::ViewSession> session = levelview::ViewSession::Open(options, err);
+    std::unique_ptr<levelview::ViewSession> session = Preview("Battle_Outskirts", true, err);
     if (!session && err.str().find("no off-screen OpenGL") != std::string::npos) {
         GTEST_SKIP() << err.str();
     }
@@ -329,14 +336,8 @@ TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
 
 TEST(BattleScenePreview, TheSpinningRotorAboveTheHelicoptersDoorIsAFaintBlurTheSkyShowsThrough)
 {
-    levelview::ViewOptions options;
-    options.assets = BuildAssets();
-    options.scene = "Battle_Skyline";
-    options.width = 135;
-    options.height = 240;
-    options.markers = false;
     std::ostringstream err;
-    std::unique_ptr<levelview::ViewSession> session = levelview::ViewSession::Open(options, err);
+    std::unique_ptr<levelview::ViewSession> session = Preview("Battle_Skyline", false, err);
     if (!session && err.str().find("no off-screen OpenGL") != std::string::npos) {
         GTEST_SKIP() << err.str();
     }
