@@ -667,4 +667,62 @@ TEST(Chain, FirstChapterC)
     EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
 }
 
+const Step kBoss{"5-boss", "3-first-chapter", "Boss.input", "2026-01-05T21:00:00Z", "2026-01-05T22:00:00Z"};
+
+TEST(Chain, Boss)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kBoss, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"stage 12, the boss", "the final kill", "the final-kill camera", "stage 12 won"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the boss beaten at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    // Round after round the weak points broke and the boss's health fell (it never rises), and the chest shots
+    // began with the boss still standing.
+    const std::vector<std::string> health = Printed(run.output, "**/UIGamePage/AllGo/BossSlider/Bar/Text");
+    ASSERT_EQ(health.size(), 10u) << "one reading after each weak point";
+    int64_t last = 1500;
+    for (const std::string& text : health) {
+        const auto [left, most] = Fraction(text);
+        EXPECT_EQ(most, 1500) << text;
+        EXPECT_LE(left, last) << text;
+        last = left;
+    }
+    EXPECT_GT(last, 0);
+    EXPECT_LT(last, 500) << "the weak points took most of it";
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 12", "Mission 13"}));
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/Map/Chapter"),
+              (std::vector<std::string>{"Chapter 1", "Chapter 2"}))
+        << "the lobby opens on chapter 2's first mission";
+
+    EXPECT_EQ(record["currentStageNum"], 13);
+    EXPECT_EQ(record["chapter"], 2);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    const Json before = PrintedRecord(kFirstChapterC.name);
+    ASSERT_TRUE(before.is_object()) << "the chapter's last part's record";
+    EXPECT_EQ(record["gameNum"], before["gameNum"].get<int>() + 1);
+    const int64_t coins = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 0, 2);
+    const int64_t gems = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 0, 2);
+    const int64_t claimed = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Money/Text");
+    const int64_t points = PrintedAmount(run.output, "**/UIGameResultWindow/Bg/Rewards/Point/Text");
+    EXPECT_EQ(coins, Coins(before, kCoins));
+    ASSERT_GT(points, 0);
+    // The free boost paid the stage's 750 coins times the multiplier under the pointer.
+    constexpr int64_t kBossStageCoins = 750;
+    EXPECT_EQ(claimed % kBossStageCoins, 0) << claimed;
+    EXPECT_GE(claimed / kBossStageCoins, 2) << claimed;
+    EXPECT_LE(claimed / kBossStageCoins, 4) << claimed;
+    EXPECT_EQ(record["freeClaimRewardTimes"], before["freeClaimRewardTimes"].get<int>() + 1);
+    EXPECT_EQ(Coins(record, kCoins), coins + claimed);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 2), Coins(record, kCoins))
+        << "the lobby shows the new balance";
+    EXPECT_EQ(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints) + points);
+    EXPECT_EQ(Coins(record, kGems), gems);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), gems);
+}
+
 } // namespace
