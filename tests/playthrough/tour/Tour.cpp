@@ -170,7 +170,7 @@ const std::vector<Part> kParts = {
      "2026-01-07T08:00:00Z",
      kEnglish,
      {
-         {"scope", "A sniper mission: the scope", kNew | kBattle},
+         {"scope", "A sniper mission played again: the scope", kNew | kBattle},
          {"victory", "The sniper mission won", kNew},
      }},
     {"Bounty",
