@@ -14,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -723,6 +726,145 @@ TEST(Chain, Boss)
     EXPECT_EQ(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints) + points);
     EXPECT_EQ(Coins(record, kGems), gems);
     EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), gems);
+}
+
+/// The number of a reward cell's count ("x20"); -1 when it is not one.
+int64_t CellAmount(const std::string& text)
+{
+    return text.size() > 1 && text[0] == 'x' ? Amount(text.substr(1)) : -1;
+}
+
+/// A time of the record (100-nanosecond ticks since 0001-01-01) for a "YYYY-MM-DDTHH:MM:SSZ" text.
+int64_t RecordTicks(const std::string& utc)
+{
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (std::sscanf(utc.c_str(), "%d-%u-%uT%d:%d:%dZ", &year, &month, &day, &hours, &minutes, &seconds) != 6) {
+        return -1;
+    }
+    const std::chrono::sys_days date{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
+    constexpr int64_t kUnixEpochSeconds = 62135596800; // from 0001-01-01 to 1970-01-01
+    const int64_t sinceEpoch = date.time_since_epoch().count() * 86400 + hours * 3600 + minutes * 60 + seconds;
+    return (sinceEpoch + kUnixEpochSeconds) * 10000000;
+}
+
+/// The ids of the bounty tasks a record holds, in order, and how many of them are finished.
+std::vector<int> HeldTasks(const Json& record, int& finished)
+{
+    std::vector<int> ids;
+    finished = 0;
+    for (const Json& task : record["offerTaskDatas"]) {
+        ids.push_back(task["id"].get<int>());
+        finished += task["isFinish"].get<bool>() ? 1 : 0;
+    }
+    return ids;
+}
+
+/// The reward text of bounty task `id` in the game's bounty task table; empty when it has none.
+std::string BountyReward(int id)
+{
+    std::ifstream in(std::string(TARNWOOD_SOURCE_DIR) + "/assets/JsonData/OfferTaskConfig.json");
+    const Json table = Json::parse(in, nullptr, false);
+    for (const Json& row : table.is_array() ? table : Json::array()) {
+        if (row["id"] == id) {
+            return row["reward"].get<std::string>();
+        }
+    }
+    return "";
+}
+
+// The morning after the boss, the bounty list full; the second run comes back within the bounty refresh interval of
+// the claim, so no new task arrives between the two records.
+const Step kBounty{"6-bounty", "5-boss", "Bounty.input", "2026-01-06T08:00:00Z", "2026-01-06T08:15:00Z"};
+
+TEST(Chain, Bounty)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kBounty, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"the lobby", "the box", "levelled up", "the Special Ops tab", "the bounty stage",
+                              "the bounty won", "back on the Special Ops tab", "claimed"});
+    EXPECT_EQ(Count(run.output, "Procedure Main -> EnterGame"), 1u);
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "the bounty won at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIGameResultWindow_Offer/Bg/Win/Title"), std::vector<std::string>{"Victory!"});
+    EXPECT_EQ(Printed(run.output, "**/UIGameResultWindow_Offer/Bg/Win/Done"), std::vector<std::string>{"Completed"});
+
+    const Json before = PrintedRecord(kBounty.from);
+    ASSERT_TRUE(before.is_object()) << "the record the step starts from";
+    int finishedBefore = 0;
+    int finishedAfter = 0;
+    const std::vector<int> heldBefore = HeldTasks(before, finishedBefore);
+    const std::vector<int> heldAfter = HeldTasks(record, finishedAfter);
+    ASSERT_EQ(heldBefore.size(), 4u) << "the list is full";
+    EXPECT_EQ(finishedBefore, 0);
+
+    // The first task was played and won, then its reward taken: the task is gone, the others stay unplayed, the
+    // finished count grew by one, and no count reward was due yet.
+    EXPECT_EQ(heldAfter, std::vector<int>(heldBefore.begin() + 1, heldBefore.end()));
+    EXPECT_EQ(finishedAfter, 0);
+    EXPECT_EQ(record["finishOfferTaskCount"], before["finishOfferTaskCount"].get<int>() + 1);
+    EXPECT_EQ(record["rewardOfferTaskCounts"], before["rewardOfferTaskCounts"]);
+    // The claim from a full list restarted the refresh clock then, this morning.
+    const int64_t start = RecordTicks(kBounty.utcStart);
+    const int64_t refreshed = record["offerTaskRefreshTime"].get<int64_t>();
+    EXPECT_LT(before["offerTaskRefreshTime"].get<int64_t>(), start);
+    EXPECT_GE(refreshed, start);
+    EXPECT_LT(refreshed, RecordTicks(kBounty.later));
+
+    // The task's reward in gems: the table's amount, as the card and the reward window showed it, paid once.
+    const std::string reward = BountyReward(heldBefore[0]);
+    std::smatch gems;
+    ASSERT_TRUE(std::regex_match(reward, gems, std::regex(R"(\{type=1:value=2:amount=(\d+)\})"))) << reward;
+    const int64_t bounty = std::stoll(gems[1]);
+    const std::string card =
+        "**/UIOfferTaskWindow/Sections/Bounty/Tasks/Viewport/Content/Task/RewardHolder/Reward/Count";
+    ASSERT_EQ(Printed(run.output, card).size(), 1u);
+    EXPECT_EQ(CellAmount(Printed(run.output, card)[0]), bounty);
+    const std::vector<std::string> shown = Printed(run.output, "**/UIGainRewardWindow/Bg/Rewards/Grid/Item/Count");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(CellAmount(shown[0]), bounty);
+    const int64_t gemsBefore = PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 0, 2);
+    const int64_t boxPrice =
+        PrintedAmount(run.output, "**/UIOpenTreasureBoxWindow/Bg/ReduceTimeGo/GoldGainBtn/Cost/Text");
+    ASSERT_GT(boxPrice, 0);
+    EXPECT_EQ(gemsBefore, Coins(before, kGems));
+    EXPECT_EQ(Coins(record, kGems), gemsBefore - boxPrice + bounty);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Gold/Text", 1, 2), Coins(record, kGems))
+        << "the lobby shows the new balance";
+
+    // The box's musket pieces paid the musket's level-up: its card showed them over the cost, its detail window the
+    // level and the coin cost; the bounty paid no coins.
+    constexpr int kMusket = 201;
+    const std::vector<std::string> process = Printed(run.output, "**/Btn/Upgrade/Btn/Process");
+    ASSERT_EQ(process.size(), 1u);
+    const auto [held, pieceCost] = Fraction(process[0]);
+    ASSERT_GT(pieceCost, 0) << process[0];
+    ASSERT_GE(held, pieceCost) << process[0];
+    EXPECT_GT(held, Pieces(before, kMusket)) << "the box brought musket pieces";
+    EXPECT_EQ(Pieces(record, kMusket), held - pieceCost);
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/TitleBar/Name"),
+              std::vector<std::string>{"Pioneer Musket"});
+    EXPECT_EQ(Printed(run.output, "**/UIWeaponDetailWindow/Bg/Level/LvValue"), (std::vector<std::string>{"1", "2"}));
+    const Json* musket = OwnedWeapon(record, kMusket);
+    ASSERT_NE(musket, nullptr);
+    EXPECT_EQ((*musket)["Lv"], 2);
+    EXPECT_EQ(record["equipWeaponId"], kMusket);
+    const int64_t coinCost = PrintedAmount(run.output, "**/UIWeaponDetailWindow/Bg/Upgrade/UpgradeBtn/Cost");
+    const int64_t coinsAfterBox = PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 1, 4);
+    ASSERT_GT(coinCost, 0);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 2, 4), coinsAfterBox - coinCost);
+    EXPECT_EQ(PrintedAmount(run.output, "**/UIMainPage/TopBar/Money/Text", 3, 4), coinsAfterBox - coinCost);
+    EXPECT_EQ(Coins(record, kCoins), coinsAfterBox - coinCost);
+    EXPECT_EQ(record["currentStageNum"], before["currentStageNum"]) << "a bounty passes no mission";
+    EXPECT_EQ(record["hadPlayDataLvs"], before["hadPlayDataLvs"]);
 }
 
 } // namespace
