@@ -1,7 +1,8 @@
 // Headless pictures from the player's first stop of one stage of every battle scene and of every stage type: the
 // stage is entered from the lobby (--stage) and pictured three times over the eight seconds after its first enemy is
 // out. Every picture is a drawn, lit scene (not one colour, a world area that is not uniform, its mean brightness in
-// a sane band), and the wave's enemies, in their warm skins, show in the view the stop faces in at least one of them.
+// a sane band), and the wave's enemies, in their warm skins, show in the view the stop faces in at least one of them
+// (from a helicopter's seat, above the gun).
 // The pictures stay beside the build (stage_pictures/<id>/) to be looked at.
 
 #include "tests/app/ScriptedRun.h"
@@ -26,6 +27,9 @@ struct StageCase
     const char* name; // the scene and the stage type
     /// Warm pixels that make an enemy in view: fewer from a sniper's perch, whose targets are far before the scope.
     int enemyPixels;
+    /// Only warm pixels above the top of the weapon count: a helicopter's seat looks down onto the roof, so that
+    /// the wave stands above the gun rather than behind it.
+    bool aboveWeapon = false;
 };
 
 void PrintTo(const StageCase& stage, std::ostream* out)
@@ -35,7 +39,7 @@ void PrintTo(const StageCase& stage, std::ostream* out)
 
 const StageCase kStages[] = {
     {2, "Outskirts_Normal", 30},  {16, "OldTown_Defense", 30},   {25, "Harbour_Normal", 30},
-    {40, "Industry_Defense", 30}, {49, "Quarantine_Normal", 30}, {20, "Skyline_Copter", 30},
+    {40, "Industry_Defense", 30}, {49, "Quarantine_Normal", 30}, {20, "Skyline_Copter", 30, true},
     {12, "Arena_Boss", 30},       {1108, "Rooftops_Snipe", 8},   {1302, "SnipeHarbour_Snipe", 8},
 };
 
@@ -56,11 +60,14 @@ bool WarmSkin(const engine::Color32& c)
     return c.r >= 60 && c.r - c.g >= 25 && c.r - c.b >= 28 && c.g * 10 <= c.r * 7;
 }
 
+/// The top of the weapon in the lower right of the view (from the bottom).
+constexpr int kWeaponTop = 370;
+
 /// Where the enemies are looked for: the world area but for the edges (the off-screen arrows) and the weapon in the
-/// lower right (its accent colour).
-bool EnemyArea(int x, int y)
+/// lower right (its accent colour), or only above the weapon's top.
+bool EnemyArea(int x, int y, bool aboveWeapon)
 {
-    return x >= 60 && x <= 480 && !(x > 280 && y < 370);
+    return x >= 60 && x <= 480 && (aboveWeapon ? y >= kWeaponTop : !(x > 280 && y < kWeaponTop));
 }
 
 struct Picture
@@ -72,7 +79,7 @@ struct Picture
     int warm = 0;          // warm-skin pixels in the enemy area
 };
 
-Picture Measure(const engine::Texture2D& shot)
+Picture Measure(const engine::Texture2D& shot, bool aboveWeapon)
 {
     const std::vector<engine::Color32> pixels = shot.GetPixels32();
     std::unordered_map<int, int> all;
@@ -94,7 +101,7 @@ Picture Measure(const engine::Texture2D& shot)
             sum += l;
             squares += static_cast<double>(l) * l;
             ++count;
-            p.warm += EnemyArea(x, y) && WarmSkin(c) ? 1 : 0;
+            p.warm += EnemyArea(x, y, aboveWeapon) && WarmSkin(c) ? 1 : 0;
         }
     }
     p.colours = static_cast<int>(all.size());
@@ -137,7 +144,7 @@ TEST_P(StagePictures, TheFirstStopShowsALitSceneAndItsWave)
         ASSERT_TRUE(shot);
         ASSERT_EQ(shot->Width(), kWidth);
         ASSERT_EQ(shot->Height(), kHeight);
-        const Picture p = Measure(*shot);
+        const Picture p = Measure(*shot, stage.aboveWeapon);
         EXPECT_GE(p.colours, 40) << "the picture is one colour or nearly";
         EXPECT_GE(p.worldSpread, 15.0f) << "the world area is uniform";
         EXPECT_LE(p.worldCommon, 0.6f) << "one colour covers most of the world area";
@@ -145,7 +152,8 @@ TEST_P(StagePictures, TheFirstStopShowsALitSceneAndItsWave)
         EXPECT_LE(p.worldMean, 200.0f) << "the scene is washed out";
         mostWarm = std::max(mostWarm, p.warm);
     }
-    EXPECT_GE(mostWarm, stage.enemyPixels) << "no enemy of the first wave shows in the view of the first stop";
+    EXPECT_GE(mostWarm, stage.enemyPixels) << "no enemy of the first wave shows in the view of the first stop"
+                                           << (stage.aboveWeapon ? " above the weapon" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, StagePictures, ::testing::ValuesIn(kStages),

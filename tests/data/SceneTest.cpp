@@ -14,6 +14,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Setup.h"
 #include "engine/scene/GameObject.h"
@@ -285,15 +286,22 @@ TEST_F(BattleSceneTest, EveryBattleSceneLoadsAndCarriesTheAnchorsOfEveryStageItS
     }
 }
 
-TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
+/// A small off-screen view of a battle scene of the build; null (the reason in `err`) without one.
+std::unique_ptr<levelview::ViewSession> Preview(const std::string& scene, bool markers, std::ostream& err)
 {
     levelview::ViewOptions options;
     options.assets = BuildAssets();
-    options.scene = "Battle_Outskirts";
+    options.scene = scene;
     options.width = 135;
     options.height = 240;
+    options.markers = markers;
+    return levelview::ViewSession::Open(options, err);
+}
+
+TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
+{
     std::ostringstream err;
-    std::unique_ptr<levelview::ViewSession> session = levelview::ViewSession::Open(options, err);
+    std::unique_ptr<levelview::ViewSession> session = Preview("Battle_Outskirts", true, err);
     if (!session && err.str().find("no off-screen OpenGL") != std::string::npos) {
         GTEST_SKIP() << err.str();
     }
@@ -324,6 +332,57 @@ TEST(BattleScenePreview, TheFirstStopOfTheFirstStageIsLitAndShowsItsWave)
         return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
     }();
     EXPECT_LT(skySaturation, 0.2f) << "a muted sky";
+}
+
+TEST(BattleScenePreview, TheSpinningRotorAboveTheHelicoptersDoorIsAFaintBlurTheSkyShowsThrough)
+{
+    std::ostringstream err;
+    std::unique_ptr<levelview::ViewSession> session = Preview("Battle_Skyline", false, err);
+    if (!session && err.str().find("no off-screen OpenGL") != std::string::npos) {
+        GTEST_SKIP() << err.str();
+    }
+    ASSERT_NE(session, nullptr) << err.str();
+    engine::GameObject* seat = engine::GameObject::Find("Stage_8/Helicopter/Dolly/PlayerRoot");
+    engine::GameObject* root = engine::GameObject::Find("Stage_8/Helicopter/Dolly/HelicopterRoot");
+    ASSERT_TRUE(seat && root);
+    // The helicopter where the battle puts it, and a look out of the door and up toward the rotor, as a player
+    // drags the view up from the seat.
+    engine::GameObject* helicopter = engine::Instantiate(
+        engine::Resources::Load<engine::Prefab>("Prefabs/Models/Traffic/Helicopter"), root->GetTransform());
+    ASSERT_NE(helicopter, nullptr);
+    engine::Transform* rotor = helicopter->GetTransform()->Find("MainRotor");
+    ASSERT_NE(rotor, nullptr);
+    const engine::Vector3 out = seat->GetTransform()->Forward();
+    engine::GameObject* look = engine::GameObject::Create("RotorLook");
+    look->GetTransform()->SetPosition(seat->GetTransform()->Position());
+    look->GetTransform()->SetRotation(engine::Quaternion::Euler(-25.0f, std::atan2(out.x, out.z) * 57.29578f, 0));
+
+    // Frame after frame of a turn, the rotor dims the view over the doorway a little, and never much anywhere.
+    auto luma = [](const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+    std::vector<std::shared_ptr<engine::Texture2D>> turn;
+    for (float angle = 0.0f; angle < 90.0f; angle += 15.0f) {
+        rotor->SetLocalEulerAngles(engine::Vector3(0, angle, 0));
+        turn.push_back(session->Render({"RotorLook", 0.0f, {}}, err));
+        ASSERT_NE(turn.back(), nullptr) << err.str();
+    }
+    rotor->GetGameObject()->SetActive(false);
+    std::shared_ptr<engine::Texture2D> clear = session->Render({"RotorLook", 0.0f, {}}, err);
+    ASSERT_NE(clear, nullptr) << err.str();
+    for (std::size_t i = 0; i < turn.size(); ++i) {
+        SCOPED_TRACE("rotor turned " + std::to_string(15 * i) + " degrees");
+        int blurred = 0;
+        float mostDimmed = 0.0f;
+        for (int y = 0; y < clear->Height(); ++y) {
+            for (int x = 0; x < clear->Width(); ++x) {
+                const float behind = luma(clear->GetPixel(x, y));
+                const float drop = behind - luma(turn[i]->GetPixel(x, y));
+                blurred += drop > 0.01f ? 1 : 0;
+                mostDimmed = std::max(mostDimmed, behind > 0.0f ? drop / behind : 0.0f);
+            }
+        }
+        EXPECT_GT(blurred, clear->Width() * clear->Height() / 10) << "the rotor's blur shows over the doorway";
+        EXPECT_LT(mostDimmed, 0.25f) << "the rotor takes more than a faint share of the light behind it";
+    }
 }
 
 } // namespace

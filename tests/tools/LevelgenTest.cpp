@@ -225,8 +225,8 @@ TEST(LevelgenScene, BattleComponentsCarryTheLayoutsValuesAndEveryReferenceResolv
                [{"from": [12, 3, 19], "climb": true,
                  "walk": [{"jump": [11, 3, 16.1], "land": [9, 0, 16]}, [2, 15]], "enemy": 1, "delay": 2},
                 {"from": [-9, 2, 32], "enemy": 4, "placed": true}]]},
-    {"id": 8, "type": "Copter", "copter": {"track": [[0, 12, 0], [0, 12, 40], [20, 14, 60]], "speed": 2},
-     "waves": [[{"from": [6, 8, 30], "enemy": 4}]]},
+    {"id": 8, "type": "Copter", "copter": {"track": [[0, 12, 0], [0, 12, 20], [2, 13, 40]], "speed": 2},
+     "waves": [[{"from": [22, 8, 20], "enemy": 4}]]},
     {"id": 12, "type": "Boss", "path": [{"stop": [0, 0]}], "boss": {"at": [0, 14]},
      "waves": [[{"from": [-12, 20], "walk": [[-4, 5], [-1, 2.5]], "enemy": 1}]]}
   ],
@@ -305,11 +305,16 @@ TEST(LevelgenScene, BattleComponentsCarryTheLayoutsValuesAndEveryReferenceResolv
     EXPECT_EQ(explosive["StageIdArray"], Json::parse("[7]"));
     EXPECT_EQ(explosive["WaveIndex"], 1);
 
-    // The helicopter: its seat is the stage's one stop, at the start of its track.
+    // The helicopter: its seat is the stage's one stop, at the start of its track; it faces out of the door (90
+    // degrees from the flight) and looks down as far as the wave's chests lie below the eyes.
     const Json& copter = (*ComponentOf(*Find(scene, "Stage_8/Helicopter").object, "Tarnwood.Helicopter"))["fields"];
     EXPECT_EQ(copter["_stageId"], 8);
     EXPECT_EQ(copter["_moveSpeed"], 2.0);
     ExpectNear(Find(scene, "Stage_8/Stop_0").position, Vector3(0, 12, 0), "seat");
+    const Vector3 seat = Find(scene, "Stage_8/Helicopter/Dolly/PlayerRoot").rotation * Vector3::forward;
+    EXPECT_NEAR(std::atan2(seat.x, seat.z) * 57.29578f, 90.0f, 0.1f);
+    const float chestBelow = (12.0f + kEyeHeight) - (8.0f + kChestHeight);
+    EXPECT_NEAR(std::asin(-seat.y), std::atan2(chestBelow, std::hypot(22.0f, 20.0f)), 0.002f);
     const Json* track = ComponentOf(*Find(scene, "Stage_8/Helicopter/Track").object, "engine.SmoothPath");
     ASSERT_NE(track, nullptr);
     EXPECT_EQ((*track)["fields"]["waypoints"].size(), 3u);
@@ -367,6 +372,15 @@ TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)
     auto lane = [](const char* text) { return [text](Json& j) { j["lanes"]["ahead"] = Json::parse(text); }; };
     auto spawn = [](const char* text) {
         return [text](Json& j) { j["stages"][0]["waves"][0][0] = Json::parse(text); };
+    };
+    // A helicopter flying north past the house, the gunner looking out east at the spot of `spawnText`.
+    auto copter = [](const char* spawnText, const char* track = "[[0, 4, 0], [0, 4, 40]]") {
+        return [spawnText, track](Json& j) {
+            j["stages"][0] = Json{{"id", 7},
+                                  {"type", "Copter"},
+                                  {"copter", {{"track", Json::parse(track)}}},
+                                  {"waves", {{Json::parse(spawnText)}}}};
+        };
     };
     const Case cases[] = {
         {[](Json& j) { j["stages"][0]["wavez"] = 1; }, "test.level.json: stages[0].wavez: unknown field"},
@@ -452,12 +466,29 @@ TEST(LevelgenErrors, BadLayoutsNameTheEntryAndTheFault)
         {stage(R"~({"id": 7, "type": "Normal", "path": [{"stop": [0, 0], "face": [0, 9], "yaw": 3}],
                    "waves": [[{"lane": "ahead", "enemy": 1}]]})~"),
          "give \"face\" (a point to look at) or \"yaw\" (degrees), not both"},
+        // The door gunner's spots, from every point of the track: in the gun's reach, in the doorway (round and
+        // down), and in sight (the house hides the spot only from the middle of the flight).
+        {copter(R"~({"from": [48, 0, 20], "enemy": 4})~"),
+         "stages[0].waves[0][0]: stage 7: lane '(own)' attacks from (48.0, 0.0, 20.0), 52.19 m from the seat at "
+         "(0.0, 4.0, 0.0): the machine gun reaches 50.00 m"},
+        {copter(R"~({"from": [10, 0, 40], "enemy": 4})~"),
+         "attacks from (10.0, 0.0, 40.0), 76.0 degrees off the facing of the seat at (0.0, 4.0, 0.0): the doorway "
+         "shows 45.0 degrees either side"},
+        {copter(R"~({"from": [2, 0, 20], "enemy": 4})~", "[[0, 4, 19], [0, 4, 21]]"),
+         "attacks from (2.0, 0.0, 20.0), 63.1 degrees below level from the seat at (0.0, 4.0, 19.0): the doorway "
+         "shows 30.0 degrees above and 55.0 degrees below level"},
+        {copter(R"~({"from": [24, 0, 20], "enemy": 4})~"),
+         "attacks from (24.0, 0.0, 20.0), out of sight of the seat at (0.0, 4.0, 11.0): Scenery/House/Body"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(Edited(c.edit));
         EXPECT_NE(error.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << error;
     }
     EXPECT_EQ(ErrorOf(kBase), "(no error)");
+    Json west = Json::parse(kBase);
+    copter(R"~({"from": [-24, 0, 20], "enemy": 4})~")(west);
+    west["stages"][0]["copter"]["side"] = -90;
+    EXPECT_EQ(ErrorOf(west.dump()), "(no error)") << "the spot lies in the west doorway's view all the way";
     EXPECT_NE(ErrorOf("{\"look\": \n  {,}\n}").find("test.level.json:2: not valid JSON"), std::string::npos);
     EXPECT_NE(ErrorOf(kBase, "test.json").find("a layout file is named <Scene>.level.json"), std::string::npos);
 }

@@ -48,6 +48,21 @@ std::size_t Stage::StopOfWave(std::size_t wave) const
     return stops[std::min(wave, stops.size() - 1)];
 }
 
+std::vector<SeatPose> Copter::Seats(float step) const
+{
+    std::vector<SeatPose> seats;
+    for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+        const Vector3& a = track[i];
+        const Vector3& b = track[i + 1];
+        const float yaw = YawToward(a, b) + side;
+        const int steps = std::max(1, static_cast<int>(std::ceil(Vector3::Distance(a, b) / step)));
+        for (int k = 0; k <= steps; ++k) {
+            seats.push_back({Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(steps)), yaw});
+        }
+    }
+    return seats;
+}
+
 std::vector<int> Level::StageIds() const
 {
     std::set<int> ids;

@@ -154,12 +154,24 @@ struct Boss
     std::string where;
 };
 
+/// Where the helicopter's seat is at one point of its flight, and which way it faces there.
+struct SeatPose
+{
+    Vector3 position;
+    float yaw = 0.0f; ///< degrees about up
+};
+
 struct Copter
 {
     std::vector<Vector3> track;
     float speed = 1.0f;
     float side = 90.0f; ///< the player's facing relative to the direction of flight, degrees
+    float look = 0.0f;  ///< how far the seat looks down from level, degrees; worked out from where the waves attack
     std::string where;
+
+    /// The seat along the track: a pose every `step` metres or less along each straight leg between two track
+    /// points, both ends included; a point where two legs meet comes once with each leg's facing.
+    std::vector<SeatPose> Seats(float step) const;
 };
 
 struct Stage

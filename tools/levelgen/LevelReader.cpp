@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelReader.h"
 
 #include "tools/common/RecipeNode.h"
+#include "tools/levelgen/LevelRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -856,8 +857,8 @@ private:
         return stage;
     }
 
-    /// Fills in what a stage leaves to the tool: a copter stage's seat, and the facing of every stop that gives
-    /// none, toward where its waves come from.
+    /// Fills in what a stage leaves to the tool: a copter stage's seat and how far it looks down, and the facing
+    /// of every stop that gives none, toward where its waves come from.
     static void Complete(Stage& stage)
     {
         if (stage.type == StageType::Copter && stage.copter && stage.path.empty() && !stage.copter->track.empty()) {
@@ -868,6 +869,7 @@ private:
             seat.yaw = 0.0f;
             seat.where = stage.copter->where;
             stage.path.push_back(seat);
+            stage.copter->look = SeatLook(stage);
         }
         const std::vector<std::size_t> stops = stage.Stops();
         for (std::size_t k = 0; k < stops.size(); ++k) {
@@ -899,6 +901,25 @@ private:
         if (stage.boss && !stage.boss->yaw && !stops.empty()) {
             stage.boss->yaw = YawToward(stage.boss->position, stage.path[stops.back()].position);
         }
+    }
+
+    /// How far a helicopter's seat looks down: the mean angle below level, from the eyes at the start of the
+    /// flight, to the chests of the enemies where they attack, so that the waves stand about the crosshair, well
+    /// above the gun in the lower part of the view. It never looks up (into the rotor).
+    static float SeatLook(const Stage& stage)
+    {
+        const Vector3 eye = stage.copter->track.front() + Vector3(0, kEyeHeight, 0);
+        float sum = 0.0f;
+        int count = 0;
+        for (const Wave& wave : stage.waves) {
+            for (const Spawn& spawn : wave.spawns) {
+                const Vector3 chest = spawn.lane.AttackSpot() + Vector3(0, kChestHeight, 0);
+                const float across = Vector3::Distance(Vector3(eye.x, 0, eye.z), Vector3(chest.x, 0, chest.z));
+                sum += std::atan2(eye.y - chest.y, across) * 57.29578f;
+                ++count;
+            }
+        }
+        return count == 0 ? 0.0f : std::max(0.0f, sum / static_cast<float>(count));
     }
 
     void ReadExplosive(const RecipeNode& node)

@@ -47,6 +47,14 @@ std::string Named(const Solid& solid)
     return solid.object + " " + At(solid.center);
 }
 
+std::string Degrees(float v)
+{
+    std::ostringstream out;
+    out.precision(1);
+    out << std::fixed << v << " degrees";
+    return out.str();
+}
+
 float Flat(const Vector3& a, const Vector3& b)
 {
     return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
@@ -280,6 +288,7 @@ private:
             }
         }
         if (s.type == StageType::Copter) {
+            CheckFromSeat(s, spawn);
             return;
         }
         const Vector3 spot = lane.AttackSpot();
@@ -301,7 +310,7 @@ private:
                                   "): turn the stop or the lane");
         }
         const Vector3 eye = stop.position + Vector3(0, kEyeHeight, 0);
-        const Vector3 chest = spot + Vector3(0, 1.2f, 0);
+        const Vector3 chest = spot + Vector3(0, kChestHeight, 0);
         if (const Solid* hit =
                 FirstSolidOnSegment(level_.solids, eye, chest, [](const Solid& solid) { return solid.sight; })) {
             Fail(spawn.where, what + " ends out of sight of its stop at " + At(stop.position) + ": " + Named(*hit) +
@@ -317,6 +326,39 @@ private:
             }
         }
         CheckWalk(spawn.where, what, lane.from, {}, lane.walk);
+    }
+
+    /// The spot a helicopter stage's spawn attacks from is in reach of the machine gun, in the doorway's view and
+    /// in plain sight from every point of the helicopter's track.
+    void CheckFromSeat(const Stage& s, const Spawn& spawn)
+    {
+        const std::string what = "stage " + std::to_string(s.id) + ": lane '" + spawn.lane.name + "' attacks from " +
+                                 At(spawn.lane.AttackSpot());
+        const Vector3 chest = spawn.lane.AttackSpot() + Vector3(0, kChestHeight, 0);
+        for (const SeatPose& seat : s.copter->Seats(kSeatStep)) {
+            const Vector3 eye = seat.position + Vector3(0, kEyeHeight, 0);
+            const std::string from = " the seat at " + At(seat.position);
+            const float distance = Vector3::Distance(eye, chest);
+            if (distance > kGunReach) {
+                Fail(spawn.where, what + ", " + Metres(distance) + " from" + from + ": the machine gun reaches " +
+                                      Metres(kGunReach));
+            }
+            const float off = AngleOff(seat.yaw, eye, chest);
+            if (off > kDoorHalfAngle) {
+                Fail(spawn.where, what + ", " + Degrees(off) + " off the facing of" + from + ": the doorway shows " +
+                                      Degrees(kDoorHalfAngle) + " either side");
+            }
+            const float below = std::atan2(eye.y - chest.y, Flat(eye, chest)) * 57.29578f;
+            if (below > kDoorBelow || -below > kDoorAbove) {
+                Fail(spawn.where, what + ", " + Degrees(std::abs(below)) + (below > 0 ? " below" : " above") +
+                                      " level from" + from + ": the doorway shows " + Degrees(kDoorAbove) +
+                                      " above and " + Degrees(kDoorBelow) + " below level");
+            }
+            if (const Solid* hit =
+                    FirstSolidOnSegment(level_.solids, eye, chest, [](const Solid& solid) { return solid.sight; })) {
+                Fail(spawn.where, what + ", out of sight of" + from + ": " + Named(*hit) + " is in the way");
+            }
+        }
     }
 
     /// A walk from `from` through `points` (plain) or `walk` (with jumps) passes through no solid.

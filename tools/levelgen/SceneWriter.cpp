@@ -111,14 +111,19 @@ Json ObjectJson(const SceneObject& o)
 }
 
 /// An anchor: a named transform, with behaviours and children added by the caller.
-Json Anchor(const std::string& name, const Vector3& position, float yaw = 0.0f)
+Json Anchor(const std::string& name, const Vector3& position, const Vector3& euler)
 {
     Json j{{"name", name}};
-    Json t = Transform(position, Vector3(0, yaw, 0), Vector3::one);
+    Json t = Transform(position, euler, Vector3::one);
     if (!t.empty()) {
         j["transform"] = std::move(t);
     }
     return j;
+}
+
+Json Anchor(const std::string& name, const Vector3& position, float yaw = 0.0f)
+{
+    return Anchor(name, position, Vector3(0, yaw, 0));
 }
 
 void AddChild(Json& parent, Json child)
@@ -378,7 +383,8 @@ private:
             dolly,
             Component("engine.PathFollower",
                       {{"path", ComponentRef(path + "/Track", "engine.SmoothPath")}, {"position", 0}, {"speed", 0}}));
-        AddChild(dolly, Anchor("PlayerRoot", Vector3::zero, copter.side));
+        // The seat: turned from the direction of flight to the doorway, looking down toward the waves.
+        AddChild(dolly, Anchor("PlayerRoot", Vector3::zero, Vector3(copter.look, copter.side, 0)));
         AddChild(dolly, Anchor("HelicopterRoot", Vector3::zero));
         AddChild(helicopter, std::move(dolly));
         if (Played(stage)) {

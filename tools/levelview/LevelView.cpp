@@ -239,8 +239,11 @@ std::shared_ptr<engine::Texture2D> ViewSession::Render(const Shot& shot, std::os
     camera->SetBackgroundColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
     const engine::Vector3 forward = anchor->GetTransform()->Forward();
     const float yaw = std::atan2(forward.x, forward.z) * 57.29578f;
+    // An anchor that looks down (or up) itself, as a helicopter seat does, is seen its own way.
+    const float own = std::asin(std::clamp(-forward.y, -1.0f, 1.0f)) * 57.29578f;
+    const float pitch = std::abs(own) > 0.1f ? own : options_.pitch;
     eye->GetTransform()->SetPosition(anchor->GetTransform()->Position() + engine::Vector3(0, options_.eyeHeight, 0));
-    eye->GetTransform()->SetRotation(engine::Quaternion::Euler(options_.pitch, yaw, 0));
+    eye->GetTransform()->SetRotation(engine::Quaternion::Euler(pitch, yaw, 0));
     std::shared_ptr<engine::Texture2D> picture =
         engine::ScreenCapture::CaptureCamera(*camera, options_.width, options_.height);
     engine::Object::DestroyImmediate(eye);

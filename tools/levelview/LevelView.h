@@ -34,7 +34,7 @@ struct ViewOptions
     float fieldOfView = 60.0f;
     float eyeHeight = 1.6f;
     float farClipPlane = 400.0f; ///< as far as the battle's camera rig sees
-    float pitch = 4.0f;          ///< degrees looking down
+    float pitch = 4.0f;          ///< degrees looking down, from an anchor that does not look up or down itself
     bool markers = true;         ///< stand-in enemies where the waves of the viewed stop appear and attack
 };
 
