@@ -785,6 +785,9 @@ void ScriptRunner::Apply(int64_t frame)
         ready_ = frame;
         index_ = jump_.value_or(index_ + 1);
         jump_.reset();
+        if (line.op == Op::Shot) {
+            return; // the picture is of this frame as the lines before left it: the next line acts in the next
+        }
     }
 }
 

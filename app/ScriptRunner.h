@@ -51,7 +51,8 @@ std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
 /// Lines run in order. A line with a frame runs at that frame; "+N" runs N frames after the previous line is done;
 /// a line with neither runs as soon as the previous one is done. A line is done in the frame it acts in (touch,
 /// key, expect, shot, log), in the frame its condition holds (wait), or in the frame after its last touch (tap,
-/// press, release, drag, aim). Pixels are from the bottom left; `#` starts a comment.
+/// press, release, drag, aim). A shot is the last line of its frame (the picture is taken at the frame's end), so
+/// the line after it acts in the next frame at the soonest. Pixels are from the bottom left; `#` starts a comment.
 ///
 /// The first fault stops the script: a line that cannot be read (reported before the first frame), a wait or aim
 /// that runs out, an unmet expectation, a missing object, a touch that does not fit the fingers' state, or a line

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -393,6 +394,36 @@ TEST_F(ScriptRunnerTest, LinesRunAtTheirFramesAfterThePreviousLineAndNamedTouche
     EXPECT_EQ(seen_[9].at, Vector2(440, 280)) << "the drag's end";
     EXPECT_EQ(seen_[11].at, Vector2(270, 480)) << "released over the popup";
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(ScriptRunnerTest, AShotPicturesItsFrameBeforeTheLineAfterItActs)
+{
+    // The picture is taken at the end of the shot's frame: a line after it in that frame would be in it.
+    script_.LoadText("5 touch began 0 5 5\n"
+                     "shot down.png\n"
+                     "touch ended 0 5 5\n"
+                     "+0 shot up.png\n"
+                     "+0 log done\n"
+                     "8 shot late.png\n"
+                     "8 touch began 0 5 5\n",
+                     "test.input");
+    std::vector<std::string> events;
+    for (frame_ = 1; frame_ <= 9 && !script_.Failed(); ++frame_) {
+        script_.Apply(frame_);
+        engine::input::BeginFrame(1.0f / 30.0f);
+        for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+            events.push_back(std::to_string(frame_) + ":" +
+                             std::string(engine::EnumName(engine::Input::GetTouch(i).phase)));
+        }
+        for (const std::filesystem::path& shot : script_.TakeShots()) {
+            events.push_back(std::to_string(frame_) + ":" + shot.string());
+        }
+        runtime_->Step(1.0f / 30.0f);
+    }
+    ASSERT_FALSE(script_.Failed()) << script_.Failure();
+    EXPECT_TRUE(script_.Finished());
+    const std::vector<std::string> expected = {"5:Began", "5:down.png", "6:Ended", "6:up.png", "8:late.png", "9:Began"};
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(ScriptRunnerTest, WaitsAndExpectationsHoldOrStopTheScriptNamingLineAndFrame)

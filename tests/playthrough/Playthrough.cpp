@@ -392,8 +392,42 @@ int64_t StageCoins(int stage)
     return 100 + 25 * (stage - 1);
 }
 
-const Step kFirstChapterA{"3a-first-chapter", "2-weapon-upgrade", "FirstChapterA.input", "2026-01-05T12:00:00Z",
-                          "2026-01-05T13:00:00Z"};
+const Step kFirstChapterA5{"3a5-first-chapter", "2-weapon-upgrade", "FirstChapterA5.input", "2026-01-05T12:00:00Z",
+                           "2026-01-05T12:30:00Z"};
+
+TEST(Chain, FirstChapterA5)
+{
+    RunOutput run;
+    Json record;
+    RunStep(kFirstChapterA5, run, record);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ExpectLogged(run.output, {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet",
+                              "stage 4, defence", "stage 4 won", "mission 5: the chapter arrows", "stage 5 won",
+                              "mission 6: the shop and the full controls"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 3u) << "every stage won at the first try";
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
+    EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
+              (std::vector<std::string>{"Mission 3", "Mission 4", "Mission 5", "Mission 6"}));
+
+    EXPECT_EQ(record["currentStageNum"], 6);
+    EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(GuideDone(record, 106)) << "the grenade step";
+    EXPECT_FALSE(GuideDone(record, 301)) << "the sniper tutorial comes with stage 6";
+    const Json before = PrintedRecord(kWeaponUpgrade.name);
+    ASSERT_TRUE(before.is_object()) << "the second step's record";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) + StageCoins(3) + StageCoins(4) + StageCoins(5))
+        << "three plain claims";
+    EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
+    EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
+    EXPECT_EQ(record["freeClaimRewardTimes"], before["freeClaimRewardTimes"]) << "no free claim taken";
+    EXPECT_LT(record["propCountDic"]["1"]["x"].get<double>(), before["propCountDic"]["1"]["x"].get<double>())
+        << "the grenade step threw a grenade";
+}
+
+const Step kFirstChapterA{"3a-first-chapter", "3a5-first-chapter", "FirstChapterA.input", "2026-01-05T13:00:00Z",
+                          "2026-01-05T13:30:00Z"};
 
 TEST(Chain, FirstChapterA)
 {
@@ -403,14 +437,11 @@ TEST(Chain, FirstChapterA)
     if (HasFatalFailure()) {
         return;
     }
-    ExpectLogged(run.output, {"stage 3", "the grenade step", "stage 3 won", "mission 4: no arrows, no shop yet",
-                              "stage 4, defence", "stage 4 won", "mission 5: the chapter arrows", "stage 5 won",
-                              "mission 6: the shop and the full controls", "stage 6, sniper", "the sniper tutorial",
-                              "stage 6 won"});
-    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 4u) << "every stage won at the first try";
+    ExpectLogged(run.output, {"stage 6, sniper", "the sniper tutorial", "stage 6 won"});
+    EXPECT_EQ(Count(run.output, "Procedure Game -> Success"), 1u) << "won at the first try";
     EXPECT_EQ(Count(run.output, "Procedure Game -> Failed"), 0u);
     EXPECT_EQ(Printed(run.output, "**/UIMainPage/PlayView/StageInfo/Mission"),
-              (std::vector<std::string>{"Mission 3", "Mission 4", "Mission 5", "Mission 6", "Mission 7"}));
+              (std::vector<std::string>{"Mission 6", "Mission 7"}));
 
     EXPECT_EQ(record["currentStageNum"], 7);
     EXPECT_EQ(record["hadPlayDataLvs"], Json::array({1, 2, 3, 4, 5, 6}));
@@ -419,16 +450,12 @@ TEST(Chain, FirstChapterA)
     for (const int step : {106, 301, 303, 304}) {
         EXPECT_TRUE(GuideDone(record, step)) << "step " << step;
     }
-    const Json before = PrintedRecord(kWeaponUpgrade.name);
-    ASSERT_TRUE(before.is_object()) << "the second step's record";
-    EXPECT_EQ(Coins(record, kCoins),
-              Coins(before, kCoins) + StageCoins(3) + StageCoins(4) + StageCoins(5) + StageCoins(6))
-        << "four plain claims";
+    const Json before = PrintedRecord(kFirstChapterA5.name);
+    ASSERT_TRUE(before.is_object()) << "the record at mission 6";
+    EXPECT_EQ(Coins(record, kCoins), Coins(before, kCoins) + StageCoins(6)) << "a plain claim";
     EXPECT_GT(Coins(record, kMilitaryPoints), Coins(before, kMilitaryPoints));
     EXPECT_EQ(Coins(record, kGems), Coins(before, kGems));
     EXPECT_EQ(record["freeClaimRewardTimes"], before["freeClaimRewardTimes"]) << "no free claim taken";
-    EXPECT_LT(record["propCountDic"]["1"]["x"].get<double>(), before["propCountDic"]["1"]["x"].get<double>())
-        << "the grenade step threw a grenade";
 }
 
 const Step kFirstChapterB{"3b-first-chapter", "3a-first-chapter", "FirstChapterB.input", "2026-01-05T14:00:00Z",

@@ -176,6 +176,31 @@ TEST_F(MainPageTest, TheCentredCellIsTheSelectedStageFromTheFirstToTheLast)
     EXPECT_EQ(page->SelectedStage()->id, 14);
 }
 
+TEST_F(MainPageTest, TheListsEndFadesLieOnlyOverStageCellsNeverOverABlankEnd)
+{
+    Seed({"--stage-num", "14", "--guides", "all"});
+    UIMainPage* page = OpenPage();
+    auto alpha = [page](const char* name) {
+        engine::Transform* fade = page->_lvScrollEx->GetTransform()->Find(name);
+        return fade != nullptr ? fade->GetGameObject()->GetComponent<engine::Image>()->GetColor().a : -1.0f;
+    };
+    const std::vector<UIMainPageLvItem*> cells = Cells(page);
+    struct Case
+    {
+        int cell;
+        float left;
+        float right;
+    };
+    // The first stage has the blank end on its left, the last on its right.
+    for (const Case& c : {Case{1, 0.0f, 1.0f}, Case{5, 1.0f, 1.0f}, Case{12, 1.0f, 0.0f}}) {
+        SCOPED_TRACE("cell " + std::to_string(c.cell));
+        cells[static_cast<size_t>(c.cell)]->OnSelfBtnClick();
+        Run(0.6f);
+        EXPECT_NEAR(alpha("FadeLeft"), c.left, 1e-3f);
+        EXPECT_NEAR(alpha("FadeRight"), c.right, 1e-3f);
+    }
+}
+
 TEST_F(MainPageTest, TheChapterArrowsStopAtTheFirstAndTheLastChapter)
 {
     Seed({"--stage-num", "2", "--guides", "all"});

@@ -338,4 +338,31 @@ TEST_F(RewardWindowTest, ChestCellsShowWhatEachRewardBrings)
     EXPECT_EQ(owned.substr(owned.find(':')), ":550") << owned << ": the starting 500 and the 50 won";
 }
 
+TEST_F(RewardWindowTest, ChestCellsOfOneRewardCountOnFromEachOtherToWhatTheClaimLeaves)
+{
+    // A box draws its coins more than once; other rewards between them keep their own totals.
+    PlayerMgr::Instance().OverGuideType(GuideType::ClickBoxRewardCloseBtn_405, false);
+    UIGainBoxRewardWindow* window = OpenChest();
+    window->InitRewardContent("{type=1:value=1:amount=543}&{type=3:value=201:amount=6}&{type=1:value=5:amount=69}&"
+                              "{type=1:value=1:amount=551}&{type=3:value=201:amount=8}");
+    const auto owned = [&](size_t i) {
+        const std::string text =
+            dynamic_cast<UIGainBoxRewardWindowItem*>(window->Items()[i].Get())->_totalText->GetText();
+        return text.substr(text.find(':') + 1);
+    };
+    const auto pieces = [&](size_t i) {
+        return dynamic_cast<UIGainBoxRewardWindowItem*>(window->Items()[i].Get())->_progressText_unlock->GetText();
+    };
+    Run(3.0f);
+    EXPECT_EQ(owned(0), "1043") << "the starting 500 and the first 543";
+    EXPECT_EQ(owned(2), "69");
+    EXPECT_EQ(owned(3), "1594") << "on from the first cell's 1043";
+    EXPECT_EQ(pieces(1), "6/20");
+    EXPECT_EQ(pieces(4), "14/20");
+    window->OnClaimBtnClick();
+    Run(3.0f);
+    EXPECT_EQ(PlayerMgr::Instance().Money(), Long2(1594));
+    EXPECT_EQ(PlayerMgr::Instance().GetWeaponPiece(201), 14);
+}
+
 } // namespace

@@ -134,6 +134,16 @@ Bounds ScrollRect::GetBounds() const
     return b;
 }
 
+bool ScrollRect::ViewCollapsed() const
+{
+    const RectTransform* view = ViewRect();
+    if (view == nullptr) {
+        return false;
+    }
+    const float det = view->LocalToWorldMatrix().Determinant();
+    return det == 0.0f || !std::isfinite(1.0f / det);
+}
+
 namespace {
 
 // Content smaller than the view counts as the view's size, grown from its pivot: it can then only scroll when it is
@@ -334,6 +344,11 @@ void ScrollRect::LateUpdate()
 {
     RectTransform* c = content.Get();
     if (!c) {
+        return;
+    }
+    if (ViewCollapsed()) {
+        // Bounds read through a collapsed view are meaningless: the spring would throw the content, and the glide
+        // carry it on once the view has grown back.
         return;
     }
     EnsureLayoutHasRebuilt();

@@ -171,6 +171,9 @@ protected:
 private:
     static float RubberDelta(float overStretching, float viewSize);
     Bounds GetBounds() const;
+    /// The view is scaled to nothing (a window opening from scale 0): its space cannot be mapped, so the content's
+    /// place in it is unknown.
+    bool ViewCollapsed() const;
     void UpdateScrollbars(const Vector2& offset);
     void UpdateScrollbarVisibility();
     void OnHorizontalScrollbar(float value) { SetNormalizedPosition(value, 0); }

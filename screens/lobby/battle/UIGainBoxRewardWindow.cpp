@@ -50,7 +50,13 @@ void UIGainBoxRewardWindow::SetBoxType(TreasureBoxType type)
 void UIGainBoxRewardWindow::FillCell(UIGainRewardWindowItem& cell, const RewardConfigData& reward, int index)
 {
     if (auto* box = dynamic_cast<UIGainBoxRewardWindowItem*>(&cell)) {
-        box->InitData(reward, index);
+        std::vector<RewardConfigData> before;
+        for (const auto& earlier : _items) {
+            if (const UIGainRewardWindowItem* made = earlier.Get()) {
+                before.push_back(made->Data());
+            }
+        }
+        box->InitData(reward, index, before);
     } else {
         cell.InitData(reward, index);
     }

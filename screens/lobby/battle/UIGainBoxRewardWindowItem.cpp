@@ -53,9 +53,23 @@ std::string OwnedText(const Long2& amount)
 
 } // namespace
 
-void UIGainBoxRewardWindowItem::InitData(const RewardConfigData& data, int index)
+void UIGainBoxRewardWindowItem::InitData(const RewardConfigData& data, int index,
+                                         const std::vector<RewardConfigData>& before)
 {
     _countTween.Kill();
+    _earlier = Long2::zero;
+    _earlierPieces = 0;
+    for (const RewardConfigData& earlier : before) {
+        if (earlier.Type != data.Type || earlier.Value != data.Value) {
+            continue;
+        }
+        int pieces = 0;
+        if (data.Type == RewardTypeEnum::WeaponPiece && RuleMath::ParseInt(earlier.Amount, pieces)) {
+            _earlierPieces = RuleMath::SaturatingAdd(_earlierPieces, pieces);
+        } else if (const std::optional<Long2> amount = RewardCells::ReadAmount(earlier.Amount)) {
+            _earlier = _earlier + *amount;
+        }
+    }
     const engine::Ref<UIGainBoxRewardWindowItem> self(this);
     ShowReward(data, index, [self] {
         if (UIGainBoxRewardWindowItem* cell = self.Get()) {
@@ -81,7 +95,8 @@ void UIGainBoxRewardWindowItem::InitTotalData()
         }
         const int cost = weapon->IsUnlocked ? (weapon->UpgradeConfig != nullptr ? weapon->UpgradeConfig->pieceCost : 0)
                                             : weapon->UnlockPieceCost;
-        InitSlider(weapon->IsUnlocked, weapon->CurrentPiece, cost, weapon->Lv, weapon->CurrentPiece, false);
+        const int pieces = PiecesNow(*weapon);
+        InitSlider(weapon->IsUnlocked, pieces, cost, weapon->Lv, pieces, false);
         return;
     }
     if (currencyOrProp) {
@@ -90,6 +105,7 @@ void UIGainBoxRewardWindowItem::InitTotalData()
             SetShown(_totalText.Get(), false);
             return;
         }
+        owned = owned + _earlier;
         InitTotalText(owned, owned, false);
     }
 }
@@ -106,14 +122,15 @@ void UIGainBoxRewardWindowItem::DoAnimTotalData()
         }
         const int cost = weapon->IsUnlocked ? (weapon->UpgradeConfig != nullptr ? weapon->UpgradeConfig->pieceCost : 0)
                                             : weapon->UnlockPieceCost;
-        InitSlider(weapon->IsUnlocked, weapon->CurrentPiece, cost, weapon->Lv,
-                   RuleMath::SaturatingAdd(weapon->CurrentPiece, amount), true);
+        const int pieces = PiecesNow(*weapon);
+        InitSlider(weapon->IsUnlocked, pieces, cost, weapon->Lv, RuleMath::SaturatingAdd(pieces, amount), true);
         return;
     }
     if (_data.Type == RewardTypeEnum::Money || _data.Type == RewardTypeEnum::Prop) {
         Long2 owned;
         const std::optional<Long2> amount = RewardCells::ReadAmount(_data.Amount);
         if (OwnedAmount(owned) && amount) {
+            owned = owned + _earlier;
             InitTotalText(owned, owned + *amount, true);
         }
     }
@@ -171,6 +188,11 @@ void UIGainBoxRewardWindowItem::HideBars()
 {
     SetShown(_upgradeSlider.Get(), false);
     SetShown(_unlockSlider.Get(), false);
+}
+
+int UIGainBoxRewardWindowItem::PiecesNow(const WeaponData& weapon) const
+{
+    return RuleMath::SaturatingAdd(weapon.CurrentPiece, _earlierPieces);
 }
 
 bool UIGainBoxRewardWindowItem::OwnedAmount(Long2& owned) const

@@ -5,11 +5,15 @@
 #include "engine/tween/Tween.h"
 #include "screens/lobby/battle/UIGainRewardWindowItem.h"
 
+#include <vector>
+
 namespace engine {
 class Slider;
 }
 
 namespace Tarnwood {
+
+struct WeaponData;
 
 /// A cell of the chest reward window: a reward cell that also shows what the reward brings. A currency or prop
 /// shows the amount owned ("Owned: 1.2K"), counting up to owned + the reward once the cell has popped in; weapon
@@ -34,7 +38,10 @@ public:
     engine::Ref<engine::GameObject> _descTextGo_Unlock;
 
     /// Shows `data` as a reward cell does, then its totals; they count up when the pop-in flash has played.
-    void InitData(const RewardConfigData& data, int index);
+    /// `before` are the rewards of the window's earlier cells: those of the same currency, prop or weapon count into
+    /// this cell's start, so that a box holding coins twice shows the second cell counting on from the first and
+    /// the last one ending at what the claim leaves.
+    void InitData(const RewardConfigData& data, int index, const std::vector<RewardConfigData>& before = {});
     /// The totals before the reward: the owned amount, or the weapon's bar at its pieces now. A weapon the
     /// collection does not know hides both bars.
     void InitTotalData();
@@ -55,6 +62,12 @@ private:
     void HideBars();
     bool OwnedAmount(Foundation::Long2& owned) const;
     static void ShowBar(engine::Slider* slider, MyTMP* text, int value, int maxNum);
+    /// The pieces the weapon has, with those of the earlier cells.
+    int PiecesNow(const WeaponData& weapon) const;
+
+    /// What the earlier cells of the same currency or prop bring, and of the same weapon's pieces.
+    Foundation::Long2 _earlier;
+    int _earlierPieces = 0;
 
     engine::tween::Tween _countTween;
 };

@@ -54,6 +54,7 @@
 #include "ui/widgets/MyTMP.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Tarnwood {
 
@@ -229,6 +230,7 @@ void UIMainPage::OnDestroy()
 
 void UIMainPage::Update()
 {
+    ShadeListEdges();
     if (!WindowBackKey::KeyDown()) {
         return;
     }
@@ -538,6 +540,47 @@ void UIMainPage::ShowLockTip(MainPageDownToggleType type)
 
 // --- stage list, chapter arrows and map ---
 
+void UIMainPage::ShadeListEdges()
+{
+    ScrollRectEx* list = _lvScrollEx.Get();
+    engine::RectTransform* content = list != nullptr ? list->_content.Get() : nullptr;
+    if (content == nullptr || !list->GetGameObject()->ActiveInHierarchy()) {
+        return;
+    }
+    if (_lvFadeLeft.Get() == nullptr && _lvFadeRight.Get() == nullptr) {
+        auto find = [list](const char* name) -> engine::Image* {
+            engine::Transform* t = list->GetTransform()->Find(name);
+            return t != nullptr ? t->GetGameObject()->GetComponent<engine::Image>() : nullptr;
+        };
+        _lvFadeLeft = find("FadeLeft");
+        _lvFadeRight = find("FadeRight");
+    }
+    // Cells 1 to count hold the stages; 0 and count + 1 are the blank ends.
+    const float step = static_cast<float>(list->cellWidth + list->cellPadiding);
+    const float stagesFrom = content->TransformPoint(engine::Vector3(step, 0.0f, 0.0f)).x;
+    const float stagesTo =
+        content->TransformPoint(engine::Vector3(step * static_cast<float>(_lvStageCount) + list->cellWidth, 0.0f, 0.0f))
+            .x;
+    for (engine::Image* fade : {_lvFadeLeft.Get(), _lvFadeRight.Get()}) {
+        if (fade == nullptr) {
+            continue;
+        }
+        std::array<engine::Vector3, 4> corners;
+        fade->GetGameObject()->GetRectTransform()->GetWorldCorners(corners);
+        const float from = std::min(corners[0].x, corners[2].x);
+        const float to = std::max(corners[0].x, corners[2].x);
+        const float covered =
+            _lvStageCount > 0 && to > from
+                ? std::clamp((std::min(to, stagesTo) - std::max(from, stagesFrom)) / (to - from), 0.0f, 1.0f)
+                : 0.0f;
+        engine::Color color = fade->GetColor();
+        if (color.a != covered) {
+            color.a = covered;
+            fade->SetColor(color);
+        }
+    }
+}
+
 void UIMainPage::InitLevel()
 {
     PlayerMgr& player = PlayerMgr::Instance();
@@ -550,6 +593,7 @@ void UIMainPage::InitLevel()
                         [previous] { return MainPageTexts::LanguageFormat(kChapterLockTextId, previous); });
 
     const int index = StageMgr::Instance().GetStageIndexOfChapterConfig(state.chooseChapter, player.CurrentStageId());
+    _lvStageCount = state.count;
     if (ScrollRectEx* list = _lvScrollEx.Get()) {
         // Built while shown, so that its cells lay out; a chapter not reached hides it afterwards.
         list->GetGameObject()->SetActive(true);

@@ -238,6 +238,9 @@ public:
     // --- stage list and start ---
     /// Draws the chosen chapter's stage list and centres the selected stage.
     void InitLevel();
+    /// Shows each end fade of the stage list only as far as stage cells lie under it, so that a blank end cell
+    /// leaves the lobby behind it clear.
+    void ShadeListEdges();
     /// Draws the map for stage `curLv`.
     void InitMap(int curLv);
     /// The stage of the centred cell, or null.
@@ -436,6 +439,9 @@ private:
     engine::tween::Sequence _weaponDotSeq;
     engine::CoroutineHandle _markerRoutine;
     bool _autoStartTried = false;
+    engine::Ref<engine::Image> _lvFadeLeft;
+    engine::Ref<engine::Image> _lvFadeRight;
+    int _lvStageCount = 0;
 
     engine::Ref<ViewPlayerController> _viewPlayer;
     engine::Ref<engine::Transform> _weapon;

@@ -178,4 +178,21 @@ TEST_F(ScrollRectTest, NormalizedPositionsScrollbarsAndValueChangesFollowTheCont
     EXPECT_NEAR(scrollbar->Size(), 1.0f, 1e-3f);
 }
 
+TEST_F(ScrollRectTest, AViewGrowingFromScaleZeroLeavesTheContentWhereItWas)
+{
+    // A window's opening animation scales its list up from nothing.
+    Build(MovementType::Elastic);
+    Transform* view = scroll_->GetTransform();
+    view->SetLocalScale(Vector3::zero);
+    Tick(3);
+    for (int frame = 1; frame <= 10; ++frame) {
+        const float s = static_cast<float>(frame) / 10.0f;
+        view->SetLocalScale(Vector3(s, s, 1.0f));
+        Tick();
+    }
+    Tick(30);
+    EXPECT_FLOAT_EQ(Y(), 0.0f);
+    EXPECT_EQ(scroll_->Velocity(), Vector2::zero);
+}
+
 } // namespace

@@ -106,6 +106,16 @@ const std::vector<Part> kParts = {
          {"weapons", "The main page: Weapons tab", kNew},
          {"weapon-detail", "A weapon's detail window", kNew},
          {"new-weapon", "A weapon bought: its popup", kNew},
+         {"defense", "Mission 4, the first defence stage", kNew | kBattle},
+     }},
+    {"SniperTutorial",
+     "3a5-first-chapter",
+     "SniperTutorial.input",
+     "2026-01-05T13:00:00Z",
+     kEnglish,
+     {
+         {"press", "Mission 6: the sniper tutorial asks to press and hold", kNew | kBattle},
+         {"release", "Mission 6: the scope open, the tutorial asks to let go", kNew | kBattle},
      }},
     {"Copter",
      "3b-first-chapter",
@@ -116,6 +126,7 @@ const std::vector<Part> kParts = {
          {"lobby", "The main page at mission 8", kNew},
          {"copter", "Mission 8: on the helicopter", kNew | kBattle},
          {"firing", "Mission 8: aiming from the helicopter", kNew | kBattle},
+         {"new-mode", "Mission 8 won: the window that opens Special Ops", kNew},
      }},
     {"Windows",
      "5-boss",
@@ -159,7 +170,7 @@ const std::vector<Part> kParts = {
      "2026-01-07T08:00:00Z",
      kEnglish,
      {
-         {"scope", "A sniper mission: the scope", kNew | kBattle},
+         {"scope", "A sniper mission played again: the scope", kNew | kBattle},
          {"victory", "The sniper mission won", kNew},
      }},
     {"Bounty",
@@ -226,11 +237,8 @@ const std::vector<TemplateShot> kTemplates = {
     {"UI_ChestProbabilityWindow", "Windows/chest-odds", ""},
     {"UI_QuitWindow", "Lobby/quit", ""},
     {"UI_GuideWindow", "Tutorial/spotlight", ""},
-    {"UI_NewGameModelWindow", "",
-     "shown once, in the lobby the chain reaches after winning mission 8: no checkpoint stops before it"},
-    {"UI_SnipeModeGuide", "",
-     "shown once, in mission 6, which the chain plays on its road through the first chapter: no checkpoint stops "
-     "before it"},
+    {"UI_NewGameModelWindow", "Copter/new-mode", ""},
+    {"UI_SnipeModeGuide", "SniperTutorial/press", ""},
     {"UI_MilitaryWindow", "Windows/military", ""},
     {"UI_BattleWindow", "Windows/pass", ""},
     {"UI_MilitaryUpWindow", "Windows/promotion", ""},
@@ -438,6 +446,11 @@ TEST(Tour, Lobby)
 TEST(Tour, Copter)
 {
     Tour("Copter");
+}
+
+TEST(Tour, SniperTutorial)
+{
+    Tour("SniperTutorial");
 }
 
 TEST(Tour, Windows)
