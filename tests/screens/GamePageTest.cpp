@@ -3,10 +3,14 @@
 
 #include "tests/screens/BattleScreensSupport.h"
 
+#include "battle/view/fx/UIAttackFxCtrl.h"
+#include "battle/view/fx/UIComboFx.h"
+#include "battle/view/fx/UISimpleSkeletonFx.h"
 #include "core/events/EventDispatcher.h"
 #include "core/input/InputManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Slider.h"
@@ -23,6 +27,9 @@
 #include "ui/widgets/MyTMP.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -263,6 +270,42 @@ TEST_F(GamePageTest, ASecondNextWaveRestartsTheTipFromTransparentAndTheTipsEndHi
     Run(2.0f);
     EXPECT_FALSE(HudShown("TipBg"));
     EXPECT_EQ(hud_->_tipSuccess->GetColor().a, 0.0f);
+}
+
+/// The world rectangle of a UI object: left, bottom, right, top.
+std::array<float, 4> WorldRect(const engine::GameObject* object)
+{
+    std::array<engine::Vector3, 4> corners;
+    object->GetRectTransform()->GetWorldCorners(corners);
+    std::array<float, 4> rect = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const engine::Vector3& c : corners) {
+        rect = {std::min(rect[0], c.x), std::min(rect[1], c.y), std::max(rect[2], c.x), std::max(rect[3], c.y)};
+    }
+    return rect;
+}
+
+bool Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b)
+{
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+TEST_F(GamePageTest, TheWaveAndSuccessTipsStandClearOfTheLastKillsMarks)
+{
+    // The last kill of a wave or of the stage shows its head-shot mark and combo counter while the tip comes up:
+    // neither may cover the tip's text.
+    Seed({"--stage-num", "3", "--guides", "all"});
+    ASSERT_NE(EnterStage(1), nullptr);
+    Raise(EnumEventType::Event_Game_Page_Play_Head_Shot);
+    Raise(EnumEventType::Event_Game_Page_Show_Mission_Success);
+    Run(0.5f);
+    ASSERT_TRUE(HudShown("TipBg"));
+    const UISimpleSkeletonFx* mark = UIAttackFxCtrl::Instance().HeadShootFx();
+    const UIComboFx* combo = UIAttackFxCtrl::Instance().ComboFx();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(combo, nullptr);
+    const std::array<float, 4> tip = WorldRect(hud_->_tipBg.Get());
+    EXPECT_FALSE(Overlap(tip, WorldRect(mark->GetGameObject()))) << "the head-shot mark";
+    EXPECT_FALSE(Overlap(tip, WorldRect(combo->GetGameObject()))) << "the combo counter";
 }
 
 TEST_F(GamePageTest, PropButtonsActOnlyInABattleWithAPlayerAndTheBackKeyOnlyWithoutAWindow)

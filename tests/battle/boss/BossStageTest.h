@@ -46,11 +46,11 @@ protected:
         EnemyStageTest::TearDown();
     }
 
-    // Stage 12 with the player at its stop (and what `layOut` adds) and a creator 15 m ahead facing it; the boss made
-    // as a battle makes it.
-    CloseBoss* MakeBoss(const std::function<void()>& layOut = nullptr)
+    // Stage 12 (or boss stage `stage`) with the player at its stop (and what `layOut` adds) and a creator 15 m ahead
+    // facing it; the boss made as a battle makes it.
+    CloseBoss* MakeBoss(const std::function<void()>& layOut = nullptr, int stage = kBossStage)
     {
-        MakeEnemyStage(kBossStage);
+        MakeEnemyStage(stage);
         if (layOut) {
             layOut();
         }
@@ -60,7 +60,7 @@ protected:
         // Off centre by half its stride, so that the player's straight view meets a leg.
         go->GetTransform()->SetPosition(Vector3(0.28f, 0, 15));
         go->GetTransform()->SetLocalEulerAngles(Vector3(0, 180, 0));
-        go->AddComponent<BossCreater>()->SetStageId(kBossStage);
+        go->AddComponent<BossCreater>()->SetStageId(stage);
         Frame();
         // The battle procedure's order: the player, the waves, the boss, then the player's behaviour.
         PlayerCtrl::Instance().InitPlayer();

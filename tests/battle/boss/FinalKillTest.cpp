@@ -9,13 +9,19 @@
 #include "battle/view/camera/CameraMgr.h"
 #include "battle/weapon/LastBullet.h"
 #include "battle/weapon/Weapon.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "game/config/ConstantConfig.h"
 #include "game/config/ConstantMgr.h"
 #include "game/config/rows/WeaponConfig.h"
 #include "game/config/rows/WeaponUpgradeConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
 namespace battletest {
 namespace {
@@ -24,9 +30,9 @@ class FinalKillTest : public BossStageTest
 {
 protected:
     // The boss made, the first wave started, the player's view straight at the boss's legs.
-    CloseBoss* Ready(const std::function<void()>& layOut = nullptr)
+    CloseBoss* Ready(const std::function<void()>& layOut = nullptr, int stage = kBossStage)
     {
-        CloseBoss* boss = MakeBoss(layOut);
+        CloseBoss* boss = MakeBoss(layOut, stage);
         if (boss == nullptr) {
             return nullptr;
         }
@@ -129,6 +135,55 @@ TEST_F(FinalKillTest, TheSequenceSlowsTimeFliesTheBulletInRealTimeHitsLingersThe
     ASSERT_TRUE(RunUntilReal([] { return !GameCtrl::Instance().InSuccessBulletAnim(); },
                              Constants().successBullet_enemyDieShowTime));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(FinalKillTest, TheReviewCameraShowsEveryBossWholeFillingMostOfThePortraitFrame)
+{
+    // The five bosses' stages.
+    for (const int stage : {12, 24, 36, 48, 60}) {
+        SCOPED_TRACE(stage);
+        TearDown();
+        SetUp();
+        CloseBoss* boss = Ready(nullptr, stage);
+        ASSERT_NE(boss, nullptr);
+        SetCritical(-1.0f);
+        boss->Health = Damage();
+        // The last shot at the chest, as a player takes it.
+        engine::Camera::Main()->GetTransform()->LookAt(boss->ReviewTarget()->Position());
+        ASSERT_TRUE(gun_->CreateSuccessBullet());
+        const engine::VirtualCamera* view = CameraMgr::Instance()->CameraOf(GameCameraType::EnemyView);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->LookAt(), boss->ReviewTarget());
+
+        // The view's frame on a portrait phone (9:16), as tangents of the half angles.
+        constexpr float kDegrees = 3.14159265f / 180.0f;
+        const float up = std::tan(view->Lens().fieldOfView * 0.5f * kDegrees);
+        const float side = up * 9.0f / 16.0f;
+        const Vector3 eye = view->GetTransform()->Position();
+        const Vector3 forward = (boss->ReviewTarget()->Position() - eye).Normalized();
+        const Vector3 right = Vector3::Cross(Vector3::up, forward).Normalized();
+        const Vector3 upward = Vector3::Cross(forward, right);
+        float lowest = 1.0f;
+        float highest = -1.0f;
+        for (const engine::Collider* bone : boss->Bones()->Colliders()) {
+            const engine::Bounds bounds = bone->GetBounds();
+            const std::string name = bone->GetGameObject()->Name();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 point = bounds.center + Vector3((corner & 1) ? bounds.extents.x : -bounds.extents.x,
+                                                              (corner & 2) ? bounds.extents.y : -bounds.extents.y,
+                                                              (corner & 4) ? bounds.extents.z : -bounds.extents.z);
+                const Vector3 to = point - eye;
+                const float depth = Vector3::Dot(to, forward);
+                ASSERT_GT(depth, 0.0f) << name << " is behind the camera";
+                const float height = Vector3::Dot(to, upward) / depth / up;
+                EXPECT_LE(std::abs(height), 1.0f) << name << " leaves the frame's height";
+                EXPECT_LE(std::abs(Vector3::Dot(to, right) / depth / side), 1.0f) << name << " leaves its width";
+                lowest = std::min(lowest, height);
+                highest = std::max(highest, height);
+            }
+        }
+        EXPECT_GT(highest - lowest, 1.0f) << "the boss stands at least half the frame's height";
+    }
 }
 
 TEST_F(FinalKillTest, ATargetThatLivesThroughTheSequenceLetsTheBattleGoOn)

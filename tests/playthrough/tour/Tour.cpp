@@ -157,7 +157,7 @@ const std::vector<Part> kParts = {
     {"Boss",
      "3-first-chapter",
      "Boss.input",
-     "2026-01-06T12:00:00Z",
+     "2026-01-05T21:00:00Z",
      kEnglish,
      {
          {"weak-points", "Mission 12: the boss with its weak points", kNew | kBattle},
