@@ -1,6 +1,7 @@
 #include "battle/boss/WeakPointGroupView.h"
 
 #include "core/events/EventDispatcher.h"
+#include "core/update/Extension.h"
 #include "engine/resources/Registration.h"
 #include "engine/scene/Transform.h"
 
@@ -32,11 +33,23 @@ void WeakPointGroupView::OnDestroy()
     }
 }
 
-void WeakPointGroupView::Update()
+void WeakPointGroupView::OnEnable()
 {
-    if (_group != nullptr) {
-        _group->Update();
-    }
+    _placer.Destroy();
+    _placer = ArcadeFramework::Extension::AddUpdateListener(this, ArcadeFramework::UpdaterType::AfterCamera,
+                                                            engine::Func<bool>([] { return false; }),
+                                                            engine::Action<>([this] {
+                                                                if (_group != nullptr) {
+                                                                    _group->Update();
+                                                                }
+                                                            }),
+                                                            nullptr);
+}
+
+void WeakPointGroupView::OnDisable()
+{
+    _placer.Destroy();
+    _placer = {};
 }
 
 void WeakPointGroupView::Init(engine::Action<> onGroupBreak)

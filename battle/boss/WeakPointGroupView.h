@@ -3,6 +3,7 @@
 #include "battle/boss/BossTypes.h"
 #include "battle/boss/WeakPoint.h"
 #include "core/events/EventArgs.h"
+#include "core/update/UpdateEvent.h"
 #include "engine/base/Action.h"
 #include "engine/base/Fields.h"
 #include "engine/scene/Behaviour.h"
@@ -18,15 +19,18 @@ class Transform;
 namespace Tarnwood {
 
 /// One group of weak points on the boss model: the attach points (one weak point each), their health and radius
-/// and when the group shows. Init makes the battle's group from the factory; every frame the group's marks follow
-/// their points; when the battle is left the group goes back to the factory. Keeps its subscription to the exit
-/// event for the life of the boss model, also while the model waits in the pool. Main thread only.
+/// and when the group shows. Init makes the battle's group from the factory; every frame, once the camera rig has
+/// moved the camera, the group's marks follow their points (so a mark sits on its point in the picture of that frame
+/// while the view turns); when the battle is left the group goes back to the factory. Keeps its subscription to the
+/// exit event for the life of the boss model, also while the model waits in the pool. Main thread only.
 class WeakPointGroupView : public engine::Behaviour
 {
 public:
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    /// Starts / ends the per-frame placing of the marks.
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// A group from the factory, one weak point per attach point, the break action stored in the group.
     void Init(engine::Action<> onGroupBreak);
@@ -60,6 +64,7 @@ private:
     float _radius = 0.5f;
     std::unique_ptr<WeakPointGroup> _group;
     bool _listening = false;
+    ArcadeFramework::UpdateEventHandle _placer;
 };
 
 } // namespace Tarnwood

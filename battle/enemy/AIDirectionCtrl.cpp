@@ -20,7 +20,7 @@ void AIDirectionCtrl::Init()
         CreateAIDirection(enemy);
     }
     _updater = ArcadeFramework::Extension::AddUpdateListener(
-        this, ArcadeFramework::UpdaterType::Update, engine::Func<bool>([] { return false; }),
+        this, ArcadeFramework::UpdaterType::AfterCamera, engine::Func<bool>([] { return false; }),
         engine::Action<>([this] { UpdatePass(); }), engine::Action<>([this] { _updater = {}; }));
 }
 

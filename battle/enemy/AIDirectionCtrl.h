@@ -12,7 +12,8 @@ class AIDirectionModel;
 class EnemyBase;
 
 /// The off-screen arrows of the running wave: one AIDirectionModel per enemy of the wave, refreshed every frame by
-/// a listener of the update manager, sorted clockwise along the screen's edge from the top-left corner and pushed
+/// a listener of the update manager once the camera rig has moved the camera (so each arrow matches the picture of
+/// that frame while the view turns), sorted clockwise along the screen's edge from the top-left corner and pushed
 /// apart where they would overlap. Arrows whose enemy died go back to the pool and leave the list. Main thread only.
 class AIDirectionCtrl : public Singleton<AIDirectionCtrl>
 {

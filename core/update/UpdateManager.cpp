@@ -1,7 +1,9 @@
 #include "core/update/UpdateManager.h"
 
 #include "core/update/ObjectPoolManager.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/resources/Registration.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
@@ -33,6 +35,9 @@ UpdateEventHandle UpdateManager::AddListener(std::string name, UpdaterType type,
     case UpdaterType::LateUpdate:
         return AddLateUpdateListener(std::move(name), std::move(condition), std::move(updateAction),
                                      std::move(endAction));
+    case UpdaterType::AfterCamera:
+        return AddAfterCameraListener(std::move(name), std::move(condition), std::move(updateAction),
+                                      std::move(endAction));
     }
     return {};
 }
@@ -55,6 +60,13 @@ UpdateEventHandle UpdateManager::AddLateUpdateListener(std::string name, BreakCo
                                                        engine::Action<> updateAction, engine::Action<> endAction)
 {
     return Append(_lateUpdateEventList, std::move(name), UpdaterType::LateUpdate, std::move(condition),
+                  std::move(updateAction), std::move(endAction));
+}
+
+UpdateEventHandle UpdateManager::AddAfterCameraListener(std::string name, BreakConditionHandler condition,
+                                                        engine::Action<> updateAction, engine::Action<> endAction)
+{
+    return Append(_afterCameraEventList, std::move(name), UpdaterType::AfterCamera, std::move(condition),
                   std::move(updateAction), std::move(endAction));
 }
 
@@ -81,6 +93,11 @@ void UpdateManager::RemoveFixedUpdateListener(const UpdateEventHandle& entry)
 void UpdateManager::RemoveLateUpdateListener(const UpdateEventHandle& entry)
 {
     RemoveListener(_lateUpdateEventList, entry);
+}
+
+void UpdateManager::RemoveAfterCameraListener(const UpdateEventHandle& entry)
+{
+    RemoveListener(_afterCameraEventList, entry);
 }
 
 void UpdateManager::RemoveListener(ListenerList& list, const UpdateEventHandle& entry)
@@ -159,6 +176,41 @@ void UpdateManager::FixedUpdate()
 {
     TickListeners(_fixedUpdateEventList);
     PruneListeners(_fixedUpdateEventList);
+}
+
+void UpdateManager::AfterCameraUpdate()
+{
+    TickListeners(_afterCameraEventList);
+    PruneListeners(_afterCameraEventList);
+}
+
+void UpdateManager::Awake()
+{
+    MonoSingleton<UpdateManager>::Awake();
+    if (_afterCameraSystem < 0) {
+        // The pass lives as long as this object, which the runtime destroys before its systems go.
+        engine::Ref<UpdateManager> self(this);
+        _afterCameraSystem = engine::Runtime::Current().AddSystem(
+            engine::FramePhase::CameraBrain,
+            [self] {
+                UpdateManager* manager = self.Get();
+                if (manager != nullptr && manager->IsActiveAndEnabled()) {
+                    manager->AfterCameraUpdate();
+                }
+            },
+            engine::CameraSystem::kAfterCameraOrder);
+    }
+}
+
+void UpdateManager::OnDestroy()
+{
+    if (_afterCameraSystem >= 0) {
+        if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) {
+            runtime->RemoveSystem(_afterCameraSystem);
+        }
+        _afterCameraSystem = -1;
+    }
+    MonoSingleton<UpdateManager>::OnDestroy();
 }
 
 void UpdateManager::TickListeners(ListenerList& list)

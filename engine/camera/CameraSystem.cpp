@@ -11,7 +11,8 @@ namespace engine {
 CameraSystem::CameraSystem()
 {
     if (Runtime* runtime = Runtime::TryCurrent()) {
-        systemId_ = runtime->AddSystem(FramePhase::CameraBrain, [this] { Tick(); });
+        systemId_ = runtime->AddSystem(
+            FramePhase::CameraBrain, [this] { Tick(); }, kUpdateOrder);
     }
 }
 

@@ -14,9 +14,18 @@ class VirtualCamera;
 /// The camera rig's shared state, a runtime service: the enabled virtual cameras (candidates to be shown) and
 /// brains. In FramePhase::CameraBrain, after LateUpdate and before Render, it updates every enabled virtual
 /// camera once, then lets each brain pick and blend.
+///
+/// Work that places things from the cameras' final pose of the frame (a screen mark over a world point) runs in the
+/// same phase after the rig: `runtime.AddSystem(FramePhase::CameraBrain, fn, CameraSystem::kAfterCameraOrder)`. The
+/// UI lays out and draws in FramePhase::Render, after that.
 class CameraSystem
 {
 public:
+    /// The order of the rig's update among the CameraBrain phase's systems.
+    static constexpr int kUpdateOrder = 0;
+    /// An order of the CameraBrain phase that runs after the rig has moved every camera.
+    static constexpr int kAfterCameraOrder = 1000;
+
     CameraSystem();
     ~CameraSystem();
     CameraSystem(const CameraSystem&) = delete;

@@ -3,6 +3,7 @@
 #include "core/update/ObjectPoolManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 
@@ -169,18 +170,25 @@ TEST_F(UpdateManagerTest, ListenerRunsUntilItsConditionHoldsThenEndsOnce)
     EXPECT_EQ(Manager().UpdateListenerCount(), 0u);
 }
 
-TEST_F(UpdateManagerTest, LateAndFixedListenersRunInTheirPasses)
+TEST_F(UpdateManagerTest, LateFixedAndAfterCameraListenersRunInTheirPasses)
 {
     std::vector<std::string> passes;
     engine::Time::SetFixedDeltaTime(0.05f);
+    Extension::AddUpdateListener(
+        &owner, UpdaterType::AfterCamera, [] { return false; }, [&] { passes.push_back("after camera"); }, nullptr);
     Extension::AddUpdateListener(
         &owner, UpdaterType::LateUpdate, [] { return false; }, [&] { passes.push_back("late"); }, nullptr);
     Extension::AddUpdateListener(
         &owner, UpdaterType::FixedUpdate, [] { return false; }, [&] { passes.push_back("fixed"); }, nullptr);
     Extension::AddUpdateListener(
         &owner, UpdaterType::Update, [] { return false; }, [&] { passes.push_back("update"); }, nullptr);
+    // Stands for the camera rig, which moves the cameras in its phase; the renderer draws after it.
+    runtime.AddSystem(
+        engine::FramePhase::CameraBrain, [&] { passes.push_back("camera"); }, engine::CameraSystem::kUpdateOrder);
+    runtime.AddSystem(engine::FramePhase::Render, [&] { passes.push_back("render"); });
     runtime.Step(0.1f);
-    EXPECT_EQ(passes, (std::vector<std::string>{"fixed", "fixed", "update", "late"}));
+    EXPECT_EQ(passes,
+              (std::vector<std::string>{"fixed", "fixed", "update", "late", "camera", "after camera", "render"}));
 }
 
 TEST_F(UpdateManagerTest, ATimerStartedByAListenerRunsInTheSameFrame)

@@ -1,6 +1,7 @@
 #include "battle/view/fx/UIDamageFx.h"
 
 #include "battle/view/fx/BattleFxPool.h"
+#include "core/update/Extension.h"
 #include "core/util/CustomMathfTool.h"
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
@@ -86,7 +87,21 @@ void UIDamageFx::Init(const engine::Vector3& startPos, float damage, bool isCri)
     }
 }
 
-void UIDamageFx::Update()
+void UIDamageFx::OnEnable()
+{
+    _mover.Destroy();
+    _mover = ArcadeFramework::Extension::AddUpdateListener(this, ArcadeFramework::UpdaterType::AfterCamera,
+                                                           engine::Func<bool>([] { return false; }),
+                                                           engine::Action<>([this] { Step(); }), nullptr);
+}
+
+void UIDamageFx::OnDisable()
+{
+    _mover.Destroy();
+    _mover = {};
+}
+
+void UIDamageFx::Step()
 {
     if (!_start) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/update/UpdateEvent.h"
 #include "engine/base/AnimationCurve.h"
 #include "engine/base/Color.h"
 #include "engine/base/Fields.h"
@@ -19,14 +20,16 @@ namespace Tarnwood {
 /// The floating damage number of a bullet hit, taken from the pool ("Prefabs/Effect/Fx_UIDamage") under the UI
 /// controller's game root. It shows the damage rounded up, slides `_offset_H` to a random side over `_moveTime`
 /// real seconds while its height follows `_moveCurve` scaled by `_offset_V`, its anchor following the hit point as
-/// the camera turns; it pops in from `_startScale`, fades after `_startFadeDelay`, rests `_delayTime` and gives
-/// itself back to the pool. Critical hits are larger and in `_criColor`.
+/// the camera turns (placed every frame once the camera rig has moved the camera); it pops in from `_startScale`, fades
+/// after `_startFadeDelay`, rests `_delayTime` and gives itself back to the pool. Critical hits are larger and in
+/// `_criColor`.
 class UIDamageFx : public engine::Behaviour
 {
 public:
     void Awake() override;
-    /// Moves the number while it runs and gives it back when its time is up.
-    void Update() override;
+    /// Starts / ends the per-frame move.
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// Starts the number at the world point `startPos` showing `damage`.
     void Init(const engine::Vector3& startPos, float damage, bool isCri);
@@ -46,6 +49,8 @@ public:
 
 private:
     engine::Vector2 Projection() const;
+    /// One frame: moves the number while it runs and gives it back when its time is up.
+    void Step();
     void Stop();
 
     engine::Ref<engine::TmpText> _numText;
@@ -72,6 +77,7 @@ private:
     engine::Vector3 _startWorldPos = engine::Vector3::zero;
     float _randomOffset_H = 0.0f;
     engine::Ref<engine::RectTransform> _parentRoot;
+    ArcadeFramework::UpdateEventHandle _mover;
 };
 
 } // namespace Tarnwood

@@ -1,5 +1,6 @@
 // The boss on the test stage: weak points and their groups, the attack cycle with its weak window and blow, the
-// interrupt, damage by the stage's ratios with its numbers and kill events, death, and the boss's creation.
+// interrupt, damage by the stage's ratios with its numbers and kill events, death, and the boss's creation; the
+// screen marks over the boss and a walker placed through the camera of the frame the view turns in.
 
 #include "tests/battle/boss/BossStageTest.h"
 
@@ -8,6 +9,8 @@
 #include "battle/boss/CloseBoss.h"
 #include "battle/boss/WeakPoint.h"
 #include "battle/boss/WeakPointGroupView.h"
+#include "battle/enemy/AIDirectionCtrl.h"
+#include "battle/enemy/AIDirectionModel.h"
 #include "battle/enemy/EnemyCtrl.h"
 #include "battle/enemy/bones/AnimatorBoneData.h"
 #include "battle/enemy/bones/AnimatorBones.h"
@@ -15,18 +18,24 @@
 #include "battle/player/PlayerCtrl.h"
 #include "battle/view/fx/UIDamageFx.h"
 #include "core/events/EventDispatcher.h"
+#include "core/util/CustomMathfTool.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "game/config/BossConfigMgr.h"
+#include "game/config/EnemyMgr.h"
 #include "game/config/rows/BossStageConfig.h"
+#include "game/config/rows/EnemyStageConfig.h"
 #include "game/flow/GameCtrl.h"
 #include "ui/controller/UIController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -238,6 +247,77 @@ TEST_F(BossFightTest, DamageFollowsTheStageRatiosAndOnlyBulletsReachWeakPointsAn
     }
     EXPECT_FLOAT_EQ(view->Group()->AliveWeakPoints().front()->CurrentHealth(), 60.0f - row.weakPointDamageRatio * 10.0f)
         << "only the bullet reached the weak point";
+}
+
+TEST_F(BossFightTest, MarksStandOnTheirTargetsThroughTheCameraOfTheFrameTheViewTurnsIn)
+{
+    // A walker standing behind the player: its arrow sits on the bottom edge, where a turn moves it along.
+    CloseBoss* boss = MakeBoss([&] {
+        auto row = EnemyMgr::Instance().GetEnemyStageConfig(1, kBossStage);
+        ASSERT_NE(row, nullptr);
+        auto& tuning = const_cast<EnemyStageConfig&>(*row);
+        tuning.speed = 0.0f;
+        tuning.attack = 0.0f;
+        SpawnSpec spec;
+        spec.level = kBossStage;
+        spec.at = Vector3(-3, 0, -12);
+        spec.path = {spec.at};
+        AddSpawn(spec);
+    });
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(WaitForWave());
+    ASSERT_TRUE(RunUntilWeakWindow(boss, Row().attackInterval + 3.0f));
+    WeakPointBase* point = boss->ActiveWeakPointGroups().front()->Group()->AliveWeakPoints().front();
+    ASSERT_NE(point->Mark(), nullptr);
+    EnemyBase* walker = FirstEnemy();
+    AIDirectionModel* arrow = nullptr;
+    for (AIDirectionModel* m : AIDirectionCtrl::Instance().Models()) {
+        arrow = m->Enemy() == walker ? m : arrow;
+    }
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->isShow());
+    const Vector3 hitAt = point->AttachTrans->Position();
+    boss->Hit(10.0f, 1.0f, DamageSource::Bullet, Bone(boss, BonesGroupType::Body), hitAt);
+    UIDamageFx* number = nullptr;
+    for (UIDamageFx* fx :
+         UIController::Instance()->GameRoot()->GetGameObject()->GetComponentsInChildren<UIDamageFx>()) {
+        number = fx->IsStarted() ? fx : number;
+    }
+    ASSERT_NE(number, nullptr);
+
+    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* uiCamera = UIController::Instance()->UICamera();
+    engine::RectTransform* marks = UIController::Instance()->GameRoot()->GetGameObject()->GetRectTransform();
+    const auto onScreen = [&](const Vector3& world) {
+        return ArcadeFramework::CustomMathfTool::WorldToAnchorPosition(camera, uiCamera, world, marks);
+    };
+    const auto numberAt = [&] { return number->GetGameObject()->GetRectTransform()->AnchoredPosition(); };
+    // The finger goes down in a frame too short to move the number along its own path, so that its offset from the
+    // hit point's projection reads the same in the next frame.
+    Frame([&] { Press(Centre()); }, 1e-4f);
+    const engine::Vector2 numberOffset = numberAt() - onScreen(hitAt);
+    const Vector3 lookedAlong = camera->GetTransform()->Forward();
+    const engine::Vector2 arrowWas = arrow->Rect()->AnchoredPosition();
+
+    Frame([&] { Move(Centre() + engine::Vector2(200, 0)); });
+    ASSERT_LT(Vector3::Dot(camera->GetTransform()->Forward(), lookedAlong), std::cos(1.0f * engine::Mathf::Deg2Rad))
+        << "the view turned in this frame";
+    const engine::Vector2 markAt = point->Mark()->AnchoredPosition();
+    const engine::Vector2 expected = onScreen(point->AttachTrans->Position());
+    EXPECT_NEAR(markAt.x, expected.x, 0.5f);
+    EXPECT_NEAR(markAt.y, expected.y, 0.5f);
+
+    const engine::Vector2 arrowAt = arrow->Rect()->AnchoredPosition();
+    EXPECT_GT((arrowAt - arrowWas).Magnitude(), 10.0f) << "the turn moved the arrow along its edge";
+    arrow->UpdatePos();
+    EXPECT_NEAR(arrowAt.x, arrow->Rect()->AnchoredPosition().x, 0.5f) << "placed again through the camera as it is";
+    EXPECT_NEAR(arrowAt.y, arrow->Rect()->AnchoredPosition().y, 0.5f);
+
+    ASSERT_TRUE(number->IsStarted());
+    const engine::Vector2 offset = numberAt() - onScreen(hitAt);
+    EXPECT_NEAR(offset.x, numberOffset.x, 0.5f);
+    EXPECT_NEAR(offset.y, numberOffset.y, 0.5f);
+    Frame([&] { Lift(Centre() + engine::Vector2(200, 0)); });
 }
 
 TEST_F(BossFightTest, TheKillingHitRaisesItsSourcesEventThenTheBossFallsOnce)
