@@ -114,29 +114,48 @@ inline engine::GameObject* Box(const char* layer, const engine::Vector3& positio
     return go;
 }
 
-/// The player at a stop of a defence stage with the machine gun, facing a wall with a target box before it: the
-/// runtime with the battle's services, the tables and `dataDir`'s fresh record, the camera rig and the UI.
-inline std::unique_ptr<engine::Runtime> StartMachineGunStop(const std::filesystem::path& dataDir)
+/// A runtime for a battle of stage `stageId` of `type`: the battle's services, the tables and `dataDir`'s fresh
+/// record, the camera rig and the UI, the player's health at 100.
+inline std::unique_ptr<engine::Runtime> StartBattle(const std::filesystem::path& dataDir, Tarnwood::StageType type,
+                                                    int stageId)
 {
     using namespace Tarnwood;
-    constexpr int kMachineGun = 501;
-    constexpr int kDefenseStage = 4;
     std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
     BattleServicesImpl::Install(*runtime);
     ReadGameData(*runtime, dataDir);
     engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
     UIController::Instance();
-
     GameCtrl& game = GameCtrl::Instance();
-    game.SetCurrentStageTypeAndId(StageType::Defense, kDefenseStage);
+    game.SetCurrentStageTypeAndId(type, stageId);
     game.GameModel().MaxHp = 100.0f;
+    return runtime;
+}
+
+/// The defence stage where the player holds the machine gun, and the gun.
+constexpr int kMachineGunStage = 4;
+constexpr int kMachineGun = 501;
+
+/// StartBattle of the defence stage kMachineGunStage with the machine gun unlocked and in the player's hands.
+inline std::unique_ptr<engine::Runtime> StartWithMachineGun(const std::filesystem::path& dataDir)
+{
+    using namespace Tarnwood;
+    std::unique_ptr<engine::Runtime> runtime = StartBattle(dataDir, StageType::Defense, kMachineGunStage);
     WeaponCtrl::Instance().UnlockWeapon(kMachineGun, WeaponUnlockWay::Other);
     WeaponCtrl::Instance().EquipWeapon(kMachineGun);
+    return runtime;
+}
+
+/// The player at a stop of a defence stage with the machine gun, facing a wall with a target box before it:
+/// StartWithMachineGun, the floor, the wall, the box and the stop.
+inline std::unique_ptr<engine::Runtime> StartMachineGunStop(const std::filesystem::path& dataDir)
+{
+    using namespace Tarnwood;
+    std::unique_ptr<engine::Runtime> runtime = StartWithMachineGun(dataDir);
     Box("Env", engine::Vector3(0.0f, -0.5f, 10.0f), engine::Vector3(40.0f, 1.0f, 40.0f));
     Box("Env", engine::Vector3(0.0f, 2.0f, 30.0f), engine::Vector3(40.0f, 4.0f, 1.0f));
     Box("DieEnemy", engine::Vector3(0.0f, 1.6f, 10.0f), engine::Vector3(1.0f, 1.0f, 0.5f));
     PlayerPathNode* node = engine::GameObject::Create("Stop")->AddComponent<PlayerPathNode>();
-    node->Level = kDefenseStage;
+    node->Level = kMachineGunStage;
     PlayerCtrl::Instance().InitPlayer();
     PlayerCtrl::Instance().StartBehavior();
     return runtime;

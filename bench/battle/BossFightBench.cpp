@@ -59,17 +59,10 @@ void BM_BossFrame(benchmark::State& state)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("bench_battle_boss_" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    BattleServicesImpl::Install(*runtime);
-    ReadGameData(*runtime, dataDir);
+    std::unique_ptr<engine::Runtime> runtime = StartBattle(dataDir, StageType::Boss, kBossStage);
     EnemyMgr::Instance().Init();
     BossConfigMgr::Instance().Init();
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
-    UIController::Instance();
-
     GameCtrl& game = GameCtrl::Instance();
-    game.SetCurrentStageTypeAndId(StageType::Boss, kBossStage);
-    game.GameModel().MaxHp = 100.0f;
     // Nobody's blows hurt the player, so it lasts the whole run.
     auto& row = const_cast<EnemyStageConfig&>(*EnemyMgr::Instance().GetEnemyStageConfig(kWalker, kBossStage));
     row.attack = 0.0f;

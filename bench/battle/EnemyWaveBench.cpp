@@ -35,10 +35,9 @@ namespace {
 using namespace Tarnwood;
 using namespace battlebench;
 
-// The machine gun's model, and a defence stage where the player holds it; the walker's row.
-constexpr int kMachineGun = 501;
-constexpr int kDefenseStage = 4;
+// The walker's row, on the machine gun's defence stage.
 constexpr int kWalker = 1;
+constexpr int kDefenseStage = kMachineGunStage;
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -65,18 +64,8 @@ void BM_EnemyWaveFrame(benchmark::State& state)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("bench_battle_enemy_" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    std::unique_ptr<engine::Runtime> runtime = MakeRuntime();
-    BattleServicesImpl::Install(*runtime);
-    ReadGameData(*runtime, dataDir);
+    std::unique_ptr<engine::Runtime> runtime = StartWithMachineGun(dataDir);
     EnemyMgr::Instance().Init();
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Camera/CameraMgr"));
-    UIController::Instance();
-
-    GameCtrl& game = GameCtrl::Instance();
-    game.SetCurrentStageTypeAndId(StageType::Defense, kDefenseStage);
-    game.GameModel().MaxHp = 100.0f;
-    WeaponCtrl::Instance().UnlockWeapon(kMachineGun, WeaponUnlockWay::Other);
-    WeaponCtrl::Instance().EquipWeapon(kMachineGun);
     // The walkers' blows hurt nobody, so the player lasts the whole run; their way is long enough for it.
     auto& row = const_cast<EnemyStageConfig&>(*EnemyMgr::Instance().GetEnemyStageConfig(kWalker, kDefenseStage));
     row.attack = 0.0f;
