@@ -89,4 +89,10 @@ Vector3 YawDirection(float yaw)
     return Vector3(std::sin(a), 0.0f, std::cos(a));
 }
 
+float PitchBelow(const Vector3& from, const Vector3& to)
+{
+    const float across = Vector3::Distance(Vector3(from.x, 0, from.z), Vector3(to.x, 0, to.z));
+    return std::atan2(from.y - to.y, across) * 57.29578f;
+}
+
 } // namespace levelgen

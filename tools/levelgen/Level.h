@@ -241,5 +241,7 @@ struct Level
 float YawToward(const Vector3& from, const Vector3& to);
 /// The unit ground direction of a facing.
 Vector3 YawDirection(float yaw);
+/// How far below level `to` lies seen from `from`, degrees (negative above).
+float PitchBelow(const Vector3& from, const Vector3& to);
 
 } // namespace levelgen

@@ -913,9 +913,7 @@ private:
         int count = 0;
         for (const Wave& wave : stage.waves) {
             for (const Spawn& spawn : wave.spawns) {
-                const Vector3 chest = spawn.lane.AttackSpot() + Vector3(0, kChestHeight, 0);
-                const float across = Vector3::Distance(Vector3(eye.x, 0, eye.z), Vector3(chest.x, 0, chest.z));
-                sum += std::atan2(eye.y - chest.y, across) * 57.29578f;
+                sum += PitchBelow(eye, spawn.lane.AttackSpot() + Vector3(0, kChestHeight, 0));
                 ++count;
             }
         }

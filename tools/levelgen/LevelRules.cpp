@@ -348,7 +348,7 @@ private:
                 Fail(spawn.where, what + ", " + Degrees(off) + " off the facing of" + from + ": the doorway shows " +
                                       Degrees(kDoorHalfAngle) + " either side");
             }
-            const float below = std::atan2(eye.y - chest.y, Flat(eye, chest)) * 57.29578f;
+            const float below = PitchBelow(eye, chest);
             if (below > kDoorBelow || -below > kDoorAbove) {
                 Fail(spawn.where, what + ", " + Degrees(std::abs(below)) + (below > 0 ? " below" : " above") +
                                       " level from" + from + ": the doorway shows " + Degrees(kDoorAbove) +
